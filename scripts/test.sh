@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: unit, gui and end-to-end, then the unit
+# tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+echo "== format"
+files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench tools -name '*.cpp' -o -name '*.h')
+clang-format --dry-run --Werror $files
+
+echo "== build"
+bash scripts/build.sh build
+
+echo "== sanitizers (unit tests)"
+bash scripts/build.sh build-asan -DVOPAKI_SANITIZE=ON >/dev/null
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tests/unit_tests --gtest_brief=1
+
+echo "== fuzz"
+[ -f build-fuzz/CMakeCache.txt ] || cmake -S . -B build-fuzz -DVOPAKI_FUZZ=ON -DVOPAKI_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_profile >/dev/null
+mkdir -p build-fuzz/corpus-profile build-fuzz/corpus-lnk
+for target in fuzz_profile; do
+  build-fuzz/tests/fuzz/$target -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=2048 \
+    build-fuzz/corpus-profile tests/fuzz/seeds/profile >/dev/null 2>build-fuzz/$target.log \
+    || { tail -50 build-fuzz/$target.log; exit 1; }
+  echo "$target: $(grep -c '' build-fuzz/$target.log) log lines, no crash"
+done
+
+echo "== tests"
+cd build
+ctest --output-on-failure --timeout 900

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class ProfileFile;
+
+// Access to the per-user settings file. Every persistent value goes through these four calls.
+
+// Login name of the effective user; empty when it cannot be found.
+QString getWindowsUserName();
+
+// Full path of the settings file: the program folder plus login name plus ".ini" when the program
+// folder is writable (a portable install), otherwise the per-user configuration folder.
+QString getIniFileName();
+
+int32_t getIniInt(const QString& section, const QString& key, int32_t defaultValue);
+QString getIniString(const QString& section, const QString& key, const QString& defaultValue);
+// A value of std::nullopt deletes the key. Returns false when the file could not be written.
+bool putIniString(const QString& section, const QString& key, const std::optional<QString>& value);
+
+namespace INICont {
+
+// The rule behind getIniFileName, given its inputs.
+QString iniFileNameFor(const QString& programFolder, bool programFolderWritable, const QString& configHome,
+                       const QString& userName);
+
+// The file object behind the calls above (shared, so that its parse is reused between calls).
+ProfileFile& settingsFile();
+
+// Points the settings at another file, for tests; an empty path restores the normal rule.
+void setIniFileNameOverride(const QString& path);
+
+} // namespace INICont

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/AppConfig.h"
+
+#include <cstdint>
+
+// The value stored under [Version] Version: major * 100000 + minor * 10000 + revision, in 32 bits.
+int32_t versionStamp(int major, int minor, int revision);
+void writeVersionStamp();
+
+enum class FirstWindow { Welcome, Splash, Launcher };
+// The welcome screen on the first start, else the splash screen when it is wanted, else the launcher.
+FirstWindow chooseFirstWindow(bool firstStartup, int32_t ifopenlogo);
+
+// Everything start-up reads before a window is shown, in its order: the version stamp, the general
+// settings, the command history, the ClipMemo texts, the appearance settings and the search engines.
+void loadStartupState();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+
+// Window positions are kept in twips, 15 to a pixel, as the stored "Top" always has been.
+inline constexpr int kTwipsPerPixel = 15;
+int twipsToPixels(int twips);
+
+// Edge and rectangle (screen pixels) of the strip a panel reserves on the screen.
+struct TaskbarPos {
+    enum Edge { Left = 0, Top = 1, Right = 2, Bottom = 3 };
+    int edge = Left;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const TaskbarPos&) const = default;
+};
+
+// The reserved strip, found as the side where the available geometry falls short of the screen.
+std::optional<TaskbarPos> taskbarFromScreen(const QRect& geometry, const QRect& available);
+// Fills the record when a strip is found and leaves it as it was otherwise, so that a fresh record
+// reads as a panel at the left with an empty rectangle.
+bool getTaskbarPos(TaskbarPos& record, const QRect& geometry, const QRect& available);
+
+// Columns the window docks against: beside a panel at the left (else 0), and before a panel at the
+// right (else 0).
+int leftReference(const TaskbarPos& tb);
+int rightReference(const TaskbarPos& tb);
+
+// Left of the window, in twips, when it is out and when it is parked with its last 20 twips on screen.
+int openLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips);
+int closedLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips);
+// Where the pointer must go when the window hides, so that it does not bring it straight back.
+QPoint pointerAfterClose(int vopakiStyle, const TaskbarPos& tb, QPoint pointer);
+
+// Top of the window at start-up, in twips: the stored "Top", or when absent (-1) the window's bottom
+// on the screen's bottom, above a panel at the bottom.
+int initialTopTwips(int storedTop, int screenHeightTwips, int heightTwips, const TaskbarPos& tb);
+// A top that would put the window (partly) off the screen is pulled back onto it.
+int clampTopTwips(int topTwips, const QRect& screenGeometry, int heightPixels);

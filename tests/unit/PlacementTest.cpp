@@ -1,0 +1,78 @@
+#include "window/Placement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRect kScreen(0, 0, 1024, 768);
+const int kWidthTw = 180 * 15, kHeightTw = 276 * 15;
+
+TEST(TaskbarQuery, FindsTheReservedStrip) {
+    const auto bottom = taskbarFromScreen(kScreen, QRect(0, 0, 1024, 738));
+    ASSERT_TRUE(bottom);
+    EXPECT_EQ(*bottom, (TaskbarPos{TaskbarPos::Bottom, 0, 1024, 738, 768}));
+    const auto left = taskbarFromScreen(kScreen, QRect(60, 0, 964, 768));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(*left, (TaskbarPos{TaskbarPos::Left, 0, 60, 0, 768}));
+    const auto top = taskbarFromScreen(kScreen, QRect(0, 30, 1024, 738));
+    ASSERT_TRUE(top);
+    EXPECT_EQ(*top, (TaskbarPos{TaskbarPos::Top, 0, 1024, 0, 30}));
+    const auto right = taskbarFromScreen(kScreen, QRect(0, 0, 984, 768));
+    ASSERT_TRUE(right);
+    EXPECT_EQ(*right, (TaskbarPos{TaskbarPos::Right, 984, 1024, 0, 768}));
+
+    TaskbarPos record;
+    EXPECT_FALSE(getTaskbarPos(record, kScreen, kScreen));
+    EXPECT_EQ(record, TaskbarPos{}); // a failed query: a panel at the left with an empty rectangle
+    EXPECT_EQ(leftReference(record), 2);
+}
+
+TEST(WindowPositions, OpenAndClosedLeft) {
+    const TaskbarPos bottom{TaskbarPos::Bottom, 0, 1024, 738, 768};
+    EXPECT_EQ(openLeftTwips(0, bottom, kWidthTw), 0);
+    EXPECT_EQ(closedLeftTwips(0, bottom, kWidthTw), -2680);
+
+    const TaskbarPos left{TaskbarPos::Left, 0, 60, 0, 768};
+    EXPECT_EQ(closedLeftTwips(0, left, kWidthTw), -1750);
+    EXPECT_EQ(openLeftTwips(0, left, kWidthTw), 0);
+
+    const TaskbarPos right{TaskbarPos::Right, 984, 1024, 0, 768};
+    EXPECT_EQ(openLeftTwips(1, right, kWidthTw), 982 * 15 - kWidthTw);
+    EXPECT_EQ(closedLeftTwips(1, right, kWidthTw), 982 * 15 - 20);
+    // Docked right with no panel there: out of sight to the left when out, nearly all shown when hidden.
+    EXPECT_EQ(openLeftTwips(1, bottom, kWidthTw), -kWidthTw);
+    EXPECT_EQ(closedLeftTwips(1, bottom, kWidthTw), -20);
+
+    EXPECT_EQ(twipsToPixels(-2680), -179);
+    EXPECT_EQ(twipsToPixels(-2650), -177);
+    EXPECT_EQ(twipsToPixels(3000), 200);
+}
+
+TEST(WindowPositions, PointerIsPushedOffTheSliver) {
+    const TaskbarPos none;
+    EXPECT_EQ(pointerAfterClose(0, none, {0, 0}), QPoint(3, 0));
+    EXPECT_EQ(pointerAfterClose(0, none, {2, 500}), QPoint(3, 500));
+    EXPECT_EQ(pointerAfterClose(0, none, {400, 1}), QPoint(400, 3));
+    EXPECT_EQ(pointerAfterClose(0, none, {400, 500}), QPoint(400, 500));
+    const TaskbarPos right{TaskbarPos::Right, 984, 1024, 0, 768};
+    EXPECT_EQ(pointerAfterClose(1, right, {990, 100}), QPoint(978, 100));
+    EXPECT_EQ(pointerAfterClose(1, right, {979, 100}), QPoint(978, 100));
+    EXPECT_EQ(pointerAfterClose(1, right, {978, 100}), QPoint(978, 100));
+}
+
+TEST(WindowPositions, InitialTop) {
+    const TaskbarPos none, bottom{TaskbarPos::Bottom, 0, 1024, 738, 768};
+    EXPECT_EQ(initialTopTwips(3000, 768 * 15, kHeightTw, bottom), 3000);
+    EXPECT_EQ(initialTopTwips(-1, 768 * 15, kHeightTw, none), 768 * 15 - kHeightTw);
+    EXPECT_EQ(initialTopTwips(-1, 768 * 15, kHeightTw, bottom), 768 * 15 - kHeightTw - 768);
+}
+
+TEST(WindowPositions, TopIsPulledBackOntoTheScreen) {
+    EXPECT_EQ(clampTopTwips(3000, kScreen, 276), 3000);
+    EXPECT_EQ(clampTopTwips(-5000, kScreen, 276), 0);
+    EXPECT_EQ(clampTopTwips(99999999, kScreen, 276), (768 - 276) * 15);
+    EXPECT_EQ(clampTopTwips(INT32_MIN, QRect(0, 100, 800, 600), 276), 1500);
+    EXPECT_EQ(clampTopTwips(5000, QRect(0, 0, 800, 200), 276), 0); // a screen lower than the window
+}
+
+} // namespace

@@ -71,3 +71,7 @@ QString getIniString(const QString& section, const QString& key, const QString& 
 bool putIniString(const QString& section, const QString& key, const std::optional<QString>& value) {
     return INICont::settingsFile().put(section, key, value);
 }
+
+bool putIniStrings(const QString& section, const IniEntries& entries) {
+    return INICont::settingsFile().putMany(section, entries);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +22,9 @@ int32_t getIniInt(const QString& section, const QString& key, int32_t defaultVal
 QString getIniString(const QString& section, const QString& key, const QString& defaultValue);
 // A value of std::nullopt deletes the key. Returns false when the file could not be written.
 bool putIniString(const QString& section, const QString& key, const std::optional<QString>& value);
+// Several keys of one section written at once, with the effect of one putIniString after the other.
+using IniEntries = QList<QPair<QString, std::optional<QString>>>;
+bool putIniStrings(const QString& section, const IniEntries& entries);
 
 namespace INICont {
 

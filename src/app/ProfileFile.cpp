@@ -126,7 +126,11 @@ void ProfileFile::parse(const QString& text) {
         m_lines.append(text.mid(pos, end - pos));
         pos = nl < 0 ? text.size() : nl + 1;
     }
+    index();
+}
 
+void ProfileFile::index() {
+    m_sections.clear();
     Section* current = nullptr;
     for (int i = 0; i < m_lines.size(); ++i) {
         QStringView line = trimBlanks(lineText(m_lines[i]));
@@ -287,38 +291,53 @@ QString ProfileFile::decodeValue(const QString& stored) {
 }
 
 bool ProfileFile::put(const QString& section, const QString& key, const std::optional<QString>& value) {
-    refresh();
-    QStringList lines = m_lines;
-    const QString sectionLower = section.toLower();
-    auto s = m_sections.constFind(sectionLower);
+    return putMany(section, {{key, value}});
+}
+
+bool ProfileFile::applyPut(const QString& section, const QString& key, const std::optional<QString>& value) {
+    auto s = m_sections.constFind(section.toLower());
     const QString eol = m_crlf ? QStringLiteral("\r") : QString();
-    const QString newLine = value ? key + u'=' + encodeValue(*value) + eol : QString();
+    const QString newLine = value ? key + u'=' + encodeValue(*value) : QString();
 
     if (s == m_sections.constEnd()) {
-        if (!value) {
-            // Nothing to delete; only make sure the file exists.
-            return m_stamp.exists || writeText(QString());
-        }
-        lines.append(u'[' + section + u']' + eol);
-        lines.append(newLine);
+        if (!value)
+            return false;
+        m_lines.append(u'[' + section + u']' + eol);
+        m_lines.append(newLine + eol);
     } else {
         auto k = s->keyLines.constFind(key.toLower());
         if (k != s->keyLines.constEnd()) {
             if (value) // the line keeps its own ending
-                lines[*k] = lineText(newLine).toString() + (lines[*k].endsWith(u'\r') ? QStringLiteral("\r") : QString());
+                m_lines[*k] = newLine + (m_lines[*k].endsWith(u'\r') ? QStringLiteral("\r") : QString());
             else
-                lines.removeAt(*k);
+                m_lines.removeAt(*k);
         } else if (value) {
-            lines.insert(s->lastKeyLine + 1, newLine);
+            m_lines.insert(s->lastKeyLine + 1, newLine + eol);
         } else {
-            return true;
+            return false;
         }
     }
+    index();
+    return true;
+}
 
-    QString text = lines.join(u'\n');
-    if (!lines.isEmpty())
+bool ProfileFile::putMany(const QString& section, const QList<QPair<QString, std::optional<QString>>>& entries) {
+    refresh();
+    const QStringList savedLines = m_lines;
+    bool changed = false;
+    for (const auto& [key, value] : entries)
+        changed = applyPut(section, key, value) || changed;
+    if (!changed) // nothing to write; a write still creates a missing file
+        return m_stamp.exists || writeText(QString());
+
+    QString text = m_lines.join(u'\n');
+    if (!m_lines.isEmpty())
         text += u'\n';
-    return writeText(text);
+    if (writeText(text))
+        return true;
+    m_lines = savedLines;
+    index();
+    return false;
 }
 
 bool ProfileFile::writeText(const QString& text) {
@@ -372,6 +391,5 @@ bool ProfileFile::writeText(const QString& text) {
 
     m_stamp = currentStamp();
     m_loaded = true;
-    parse(text);
     return true;
 }

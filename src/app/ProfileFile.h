@@ -30,6 +30,8 @@ public:
     // at the end of its section, an existing key is replaced in place. Returns false when the file
     // could not be written; the file is then left as it was.
     bool put(const QString& section, const QString& key, const std::optional<QString>& value);
+    // Several keys of one section in one write, as if put one after the other.
+    bool putMany(const QString& section, const QList<QPair<QString, std::optional<QString>>>& entries);
 
     // The text stored after "=" for a value, and back. Plain values are stored as they are; a value
     // that would not survive a plain line (line breaks, blanks or quotes around it, control
@@ -64,6 +66,8 @@ private:
     Stamp currentStamp() const;
     void refresh();
     void parse(const QString& text);
+    void index();
+    bool applyPut(const QString& section, const QString& key, const std::optional<QString>& value);
     bool writeText(const QString& text);
 
     QString m_path;

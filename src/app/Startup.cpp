@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/INICont.h"
+#include "items/AppItem.h"
 
 int32_t versionStamp(int major, int minor, int revision) {
     // Wraps like the 32-bit sum it has always been.
@@ -25,7 +26,7 @@ void loadStartupState() {
     writeVersionStamp();
     appconfig::readGeneral(AppConfig);
     appconfig::loadCommandHistory(commandHistory);
-    // (the slots are loaded here)
+    loadItems(AppConfig.maxicon);
     appconfig::loadClipMemos(clipMemos);
     appconfig::readAppearance(AppConfig);
     appconfig::loadSearchEngines(searchEngines);

@@ -1,0 +1,40 @@
+#include "dialogs/MessageBox.h"
+
+namespace msgbox {
+
+namespace {
+Answerer g_answerer;
+int g_open = 0;
+} // namespace
+
+void setTestAnswerer(Answerer answerer) { g_answerer = std::move(answerer); }
+
+bool isOpen() { return g_open > 0; }
+
+QMessageBox::StandardButton show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon,
+                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    ++g_open;
+    QMessageBox::StandardButton answer;
+    if (g_answerer) {
+        answer = g_answerer(Shown{title, text, icon, buttons});
+    } else {
+        QMessageBox box(icon, title, text, buttons, parent);
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+    --g_open;
+    return answer;
+}
+
+void warning(QWidget* parent, const QString& text) {
+    show(parent, QStringLiteral("警告"), text, QMessageBox::Critical, QMessageBox::Ok);
+}
+
+bool question(QWidget* parent, const QString& text) {
+    return show(parent, QStringLiteral("vopakidock - 確認"), text, QMessageBox::Question,
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace msgbox

@@ -1,0 +1,1 @@
+#include "items/Module1Gui.h"

@@ -1,0 +1,127 @@
+#include "items/ShellOpen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <memory>
+
+namespace {
+
+struct GObjectDeleter {
+    void operator()(gpointer p) const {
+        if (p)
+            g_object_unref(p);
+    }
+};
+template <typename T> using GPtr = std::unique_ptr<T, GObjectDeleter>;
+
+// Variables of ours that must not reach the programs we start.
+const char* const kPrivateVariables[] = {"QT_QPA_PLATFORM"};
+
+GPtr<GAppLaunchContext> launchContext() {
+    GPtr<GAppLaunchContext> ctx(g_app_launch_context_new());
+    for (const char* name : kPrivateVariables)
+        g_app_launch_context_unsetenv(ctx.get(), name);
+    return ctx;
+}
+
+bool isExecutableFile(const QFileInfo& info) { return info.isFile() && info.isExecutable(); }
+
+} // namespace
+
+namespace shell {
+
+QProcessEnvironment launchEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : kPrivateVariables)
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+bool hasUriScheme(const QString& text) {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(text).hasMatch();
+}
+
+StartResult startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {
+    QString resolved = program;
+    if (!program.contains(u'/')) {
+        resolved = QStandardPaths::findExecutable(program);
+        if (resolved.isEmpty())
+            return StartResult::NotFound;
+    }
+    const QFileInfo info(resolved);
+    if (!info.exists())
+        return StartResult::NotFound;
+    if (!isExecutableFile(info))
+        return StartResult::Failed;
+
+    QString folder = workingFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+
+    QProcess process;
+    process.setProgram(info.absoluteFilePath());
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(launchEnvironment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached() ? StartResult::Started : StartResult::Failed;
+}
+
+bool launchDesktopFile(const QString& path) {
+    GPtr<GDesktopAppInfo> app(g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
+    if (!app)
+        return false;
+    auto ctx = launchContext();
+    return g_app_info_launch(G_APP_INFO(app.get()), nullptr, ctx.get(), nullptr);
+}
+
+bool openUri(const QString& uri) {
+    auto ctx = launchContext();
+    GError* error = nullptr;
+    const bool ok = g_app_info_launch_default_for_uri(uri.toUtf8().constData(), ctx.get(), &error);
+    if (error)
+        g_error_free(error);
+    return ok;
+}
+
+bool openWithDefaultApplication(const QString& path) {
+    return openUri(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
+}
+
+} // namespace shell
+
+bool shellOpen(QString& path, int32_t& showCommand) {
+    if (showCommand == 0)
+        showCommand = 1;
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (path.startsWith(u'/') || info.exists()) {
+        if (info.isDir())
+            return shell::openWithDefaultApplication(path);
+        if (isExecutableFile(info))
+            return shell::startProgram(info.absoluteFilePath(), {}, {}) == shell::StartResult::Started;
+        if (info.exists()) {
+            if (path.endsWith(QStringLiteral(".desktop")))
+                return shell::launchDesktopFile(info.absoluteFilePath());
+            return shell::openWithDefaultApplication(path);
+        }
+        return false;
+    }
+    if (shell::hasUriScheme(path))
+        return shell::openUri(path);
+    if (!path.contains(u'/'))
+        return shell::startProgram(path, {}, {}) == shell::StartResult::Started;
+    return false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// Opens a path, document, folder or web address the way the desktop does:
+// an address with a scheme goes to the desktop's handler for that scheme; a folder opens in the file
+// manager; an executable file is started; any other file opens with its default application; a bare
+// name found on PATH is started. Nothing goes through a shell. A show command of 0 becomes 1 (normal
+// window). Returns true when something was opened or started.
+bool shellOpen(QString& path, int32_t& showCommand);
+
+namespace shell {
+
+enum class StartResult { Started, NotFound, Failed };
+
+// Starts a program detached from the launcher (it outlives it), with its arguments as they are and in
+// the given working folder (when that is not an existing folder: the program's own folder, else home).
+// A bare name is looked up on PATH.
+StartResult startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder);
+
+// Launches a .desktop file as the desktop would.
+bool launchDesktopFile(const QString& path);
+
+// Opens a file or folder with the desktop's default application for it.
+bool openWithDefaultApplication(const QString& path);
+// Opens a URI with the desktop's handler for its scheme.
+bool openUri(const QString& uri);
+
+// The environment started programs get: ours, without the variables that only steer this program.
+QProcessEnvironment launchEnvironment();
+
+// True for text that starts with a URI scheme such as "https:" or "mailto:".
+bool hasUriScheme(const QString& text);
+
+} // namespace shell

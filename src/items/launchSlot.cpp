@@ -1,0 +1,64 @@
+#include "items/launchSlot.h"
+
+#include "dialogs/MessageBox.h"
+#include "items/AppItem.h"
+#include "items/ShellOpen.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QWidget>
+
+namespace {
+std::function<void(int32_t)> g_emptySlotHandler;
+QPointer<QWidget> g_messageParent;
+
+bool startApplication(const AppItem& item) {
+    const QFileInfo info(item.appPath);
+    if (item.appPath.endsWith(QStringLiteral(".desktop")) && info.isFile())
+        return shell::launchDesktopFile(item.appPath);
+    // A registered file that is not a program opens as a document would.
+    if (info.isFile() && !info.isExecutable()) {
+        QString path = item.appPath;
+        int32_t show = 0;
+        return shellOpen(path, show);
+    }
+    return shell::startProgram(item.appPath, QProcess::splitCommand(item.appCmdLineOption),
+                               item.appDefaultFolder) == shell::StartResult::Started;
+}
+} // namespace
+
+namespace launch {
+void setEmptySlotHandler(std::function<void(int32_t)> handler) { g_emptySlotHandler = std::move(handler); }
+void setMessageParent(QWidget* parent) { g_messageParent = parent; }
+} // namespace launch
+
+void launchSlot(int32_t n) {
+    if (n < 1 || n > kMaxSlots)
+        return;
+    const AppItem& item = appItems[n];
+    bool ok = true;
+    switch (item.appFlag) {
+    case kindEmpty:
+        if (g_emptySlotHandler)
+            g_emptySlotHandler(n);
+        return;
+    case kindApplication:
+        ok = startApplication(item);
+        break;
+    case kindFolder:
+        ok = QFileInfo(item.appPath).isDir() && shell::openWithDefaultApplication(item.appPath);
+        break;
+    case kindFile: {
+        QString path = item.appPath;
+        int32_t show = 0;
+        ok = QFileInfo(path).exists() && shellOpen(path, show);
+        break;
+    }
+    default: // recycle bin, delete, the volume kinds and the kinds never offered
+        return;
+    }
+    // Nothing else tells the user that a target is gone, so say it.
+    if (!ok)
+        msgbox::warning(g_messageParent, QString::fromUtf8(kTargetNotFound));
+}

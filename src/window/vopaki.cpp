@@ -1,36 +1,82 @@
+// The launcher window: building it from the settings, its place on the screen, painting, unloading.
 #include "window/vopaki.h"
 
 #include "app/AppConfig.h"
 #include "app/INICont.h"
+#include "items/AppItem.h"
 #include "window/HitArea.h"
 #include "window/Skin.h"
 #include "window/pictoform.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 
+int32_t currentSlot = 0;
+bool winKeyHookActive = false;
+
+namespace {
+
+// The outline shown around the source and the target slot while a slot is dragged.
+class DragFrame : public QWidget {
+public:
+    DragFrame(QColor colour, QWidget* parent) : QWidget(parent), m_colour(colour) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        resize(33, 33);
+        setMask(QRegion(0, 0, 33, 33).subtracted(QRegion(2, 2, 29, 29)));
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_colour); }
+
+private:
+    QColor m_colour;
+};
+
+} // namespace
+
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
 vopaki::vopaki(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::X11BypassWindowManagerHint | Qt::Tool) {
+                          Qt::X11BypassWindowManagerHint | Qt::Tool),
+      m_cursorPos([] { return QCursor::pos(); }), m_setCursorPos([](QPoint p) { QCursor::setPos(p); }) {
     setObjectName(QStringLiteral("vopaki"));
     setWindowTitle(QStringLiteral("vopakidock"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_QuitOnClose);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+
+    m_timer1.setInterval(HideRule::kTickMs);
+    connect(&m_timer1, &QTimer::timeout, this, &vopaki::timerTick);
 
     for (int i = 0; i < 6; ++i) {
         m_cmd[i] = new HitArea(i, this);
         m_cmd[i]->setObjectName(QStringLiteral("cmd%1").arg(i));
+        connect(m_cmd[i], &HitArea::moved, this, [this](int index) { cmdMoved(index); });
+        connect(m_cmd[i], &HitArea::released, this,
+                [this](int index, Qt::MouseButton b, Qt::KeyboardModifiers m) { cmdReleased(index, b, m); });
     }
     m_bar = new HitArea(0, this);
     m_bar->setObjectName(QStringLiteral("bar"));
+    connect(m_bar, &HitArea::pressed, this, [this](int, Qt::MouseButton, Qt::KeyboardModifiers, QPointF pos) {
+        barPressed(pos);
+    });
+    connect(m_bar, &HitArea::moved, this,
+            [this](int, Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) { barMoved(pos); });
+    connect(m_bar, &HitArea::released, this, [this] { barReleased(); });
     for (int i = 0; i < 8; ++i) {
         m_clip[i] = new HitArea(i, this);
         m_clip[i]->setObjectName(QStringLiteral("clip%1").arg(i));
+        connect(m_clip[i], &HitArea::moved, this, [this](int index) { clipMoved(index); });
     }
+    m_shape1[0] = new DragFrame(QColor(255, 224, 192), this);
+    m_shape1[1] = new DragFrame(QColor(255, 255, 192), this);
 
     QFont font(QStringLiteral("IPAexGothic"));
     font.setPixelSize(12);
@@ -39,17 +85,19 @@ vopaki::vopaki(QWidget* parent)
     m_text1->setFrame(false);
     m_text1->setFont(font);
     m_text1->setTextMargins(1, 0, 1, 0);
+    m_text1->setMouseTracking(true);
+    m_text1->installEventFilter(this);
     m_label2 = new QLabel(this);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setFont(font);
     m_label2->setAttribute(Qt::WA_TranslucentBackground);
     m_label2->setAutoFillBackground(false);
     m_label2->setTextFormat(Qt::PlainText);
+    m_label2->setMouseTracking(true);
+    m_label2->installEventFilter(this);
 }
 
 vopaki::~vopaki() = default;
-
-static void initResources() { Q_INIT_RESOURCE(resources); }
 
 void vopaki::load() {
     initResources();
@@ -71,13 +119,19 @@ void vopaki::load() {
     setTopMost(true);
     m_layout = loadControlPosition();
     placeControls();
-    update();
+    drawFace(0, 0);
+    watchScreen();
 }
 
 void vopaki::applySkin() {
     m_picture2 = chooseSkin(AppConfig.skinfile, m_picture1);
+    clearFace();
+}
+
+void vopaki::clearFace() {
     // A skin smaller than the face leaves the rest of the face empty (white).
-    m_face = QImage(m_rootpic.size(), QImage::Format_RGB32);
+    if (m_face.size() != m_rootpic.size())
+        m_face = QImage(m_rootpic.size(), QImage::Format_RGB32);
     m_face.fill(Qt::white);
     QPainter p(&m_face);
     p.drawImage(0, 0, m_picture2);
@@ -127,15 +181,21 @@ void vopaki::moveTwips(int leftTw, int topTw) {
     move(twipsToPixels(leftTw), twipsToPixels(topTw));
 }
 
-void vopaki::openWindow() {
-    moveTwips(openLeftTwips(AppConfig.vopakiStyle, taskbar(), widthTwips()), m_topTw);
-    m_windowOpen = true;
+void vopaki::watchScreen() {
+    QScreen* s = currentScreen();
+    if (s == m_watchedScreen)
+        return;
+    if (m_watchedScreen)
+        disconnect(m_watchedScreen, nullptr, this, nullptr);
+    m_watchedScreen = s;
+    connect(s, &QScreen::geometryChanged, this, &vopaki::displayChanged);
 }
 
-void vopaki::closeWindow() {
-    m_windowOpen = false;
-    m_text1->clear();
-    moveTwips(closedLeftTwips(AppConfig.vopakiStyle, taskbar(), widthTwips()), m_topTw);
+void vopaki::displayChanged() {
+    // A new screen size: hide, with the window's bottom on the new screen's bottom.
+    const QRect g = currentScreen()->geometry();
+    m_topTw = (g.bottom() + 1) * kTwipsPerPixel - heightTwips();
+    closeWindow();
 }
 
 void vopaki::paintEvent(QPaintEvent*) {
@@ -144,6 +204,10 @@ void vopaki::paintEvent(QPaintEvent*) {
 }
 
 void vopaki::closeEvent(QCloseEvent* e) {
+    m_timer1.stop();
+    // The slots' icons belong to the window.
+    for (int n = 0; n <= AppConfig.maxicon && n <= kMaxSlots; ++n)
+        appItems[n].appIconHandle = IconHandle();
     e->accept();
     QCoreApplication::quit();
 }

@@ -1,21 +1,30 @@
 #pragma once
 
 #include "window/ControlRect.h"
+#include "window/HideRule.h"
 #include "window/Placement.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class HitArea;
 class QLabel;
 class QLineEdit;
 class QScreen;
 
+// The slot that menus, dialogs, clicks and drops act on: set by the last press or drop on the grid.
+extern int32_t currentSlot;
+// True while the Windows-key hook is installed; the status line then says so.
+extern bool winKeyHookActive;
+
 // The launcher window: a frameless, skinned window that parks beyond the screen edge with a sliver
-// left on screen.
+// left on screen, and slides out when the pointer reaches it.
 class vopaki : public QWidget {
     Q_OBJECT
 public:
@@ -25,9 +34,18 @@ public:
     // Builds the window from the settings and shows it parked at the edge.
     void load();
 
+    // Sliding out and hiding.
     void openWindow();
     void closeWindow();
     bool windowOpen() const { return m_windowOpen; }
+
+    // The grid.
+    void drawFace(int flagButton, int flagbuttonNO);
+    void checkIcon(int32_t slot);
+    void checkiconMoveType(int32_t oldNum, int32_t nowNum);
+    void movelist(bool down, int32_t rows);
+    int32_t scrollRow() const { return m_scrollRow; }
+    int32_t pressedSlot() const { return m_pressedSlot; }
 
     // Position in twips (15 to a pixel).
     int leftTwips() const { return m_leftTw; }
@@ -42,13 +60,40 @@ public:
     const Layout& layout() const { return m_layout; }
     QLineEdit* Text1() const { return m_text1; }
     QLabel* Label2() const { return m_label2; }
+    QWidget* dragFrame(int i) const { return m_shape1[i]; }
+    bool hidingTimerActive() const { return m_timer1.isActive(); }
 
     // The panel the desktop reserves on the screen the window is on, as a taskbar record.
     TaskbarPos taskbar() const;
 
+    // One tick of the hiding timer (the timer calls it every 50 ms while the window is out).
+    void timerTick();
+    // Where the pointer is and how it is moved; replaced in tests.
+    void setCursorFunctions(std::function<QPoint()> get, std::function<void(QPoint)> set);
+
+    // The status-line text while the pointer is on nothing in particular.
+    static QString hookText();
+
+signals:
+    // A right press on a slot: its menu.
+    void slotMenuRequested(int32_t slot);
+    // The buttons whose dialogs and menus live elsewhere.
+    void searchRequested(const QString& words);
+    void searchMenuRequested(QPoint globalPos);
+    void settingsRequested();
+    void settingsMenuRequested(QPoint globalPos);
+    void runFileChosen(const QString& path);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QScreen* currentScreen() const;
@@ -57,9 +102,38 @@ private:
     void applyColours();
     void placeControls();
     void setTopMost(bool on);
+    void watchScreen();
+    void displayChanged();
+
+    void clearFace();
+    void paintHighlight(const ControlRect& r);
+    void hideDragFrames();
+    void setStatus(const QString& text);
+    QString slotStatusText(int32_t slot) const;
+    void gridPointerMoved(QPointF pos, Qt::MouseButtons buttons);
+    void exchangeSlots(int32_t from, int32_t to);
+
+    void cmdMoved(int index);
+    void cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void clipMoved(int index);
+    void barPressed(QPointF pos);
+    void barMoved(QPointF pos);
+    void barReleased();
 
     bool m_windowOpen = false;
     int m_leftTw = 0, m_topTw = 0;
+    QTimer m_timer1;
+    HideRule m_hideRule;
+    std::function<QPoint()> m_cursorPos;
+    std::function<void(QPoint)> m_setCursorPos;
+
+    int32_t m_scrollRow = 0;
+    int32_t m_pressedSlot = -1;
+    std::pair<int32_t, int32_t> m_lastMovePair{0, 0};
+    int m_wheelRemainder = 0;
+
+    bool m_barDragging = false;
+    int m_oldx = 0, m_oldy = 0;
 
     QImage m_rootpic;  // base shape
     QImage m_picture1; // built-in skin
@@ -67,10 +141,12 @@ private:
     QImage m_face;     // what the window shows: the face of the skin and what is drawn over it
     QRegion m_shape;
     Layout m_layout;
+    QScreen* m_watchedScreen = nullptr;
 
     std::array<HitArea*, 6> m_cmd{};
     std::array<HitArea*, 8> m_clip{};
     HitArea* m_bar = nullptr;
+    std::array<QWidget*, 2> m_shape1{};
     QLineEdit* m_text1 = nullptr;
     QLabel* m_label2 = nullptr;
 };

@@ -106,7 +106,7 @@ TEST_F(LaunchSlotTest, MissingTargetsAreReported) {
 }
 
 TEST_F(LaunchSlotTest, KindsThatDoNothing) {
-    for (int32_t kind : {kindRecycleBin, kindDeleteForever, kindVolumeMute, kindShowDesktop, kindUnpackFile,
+    for (int32_t kind : std::initializer_list<int32_t>{kindRecycleBin, kindDeleteForever, kindVolumeMute, kindShowDesktop, kindUnpackFile,
                          kindPackFile, 12, -1, 999}) {
         appItems[9] = AppItem{};
         appItems[9].appFlag = kind;

@@ -1,3 +1,4 @@
+#include "FormHelpers.h"
 #include "app/AppConfig.h"
 #include "app/INICont.h"
 #include "window/Placement.h"
@@ -15,21 +16,9 @@
 
 namespace {
 
-class VopakiFormTest : public ::testing::Test {
+class VopakiFormTest : public FormFixture {
 protected:
-    void SetUp() override {
-        INICont::setIniFileNameOverride(dir.filePath("user.ini"));
-        AppConfig = AppConfigRecord{};
-    }
-    void TearDown() override { INICont::setIniFileNameOverride({}); }
-    void writeIni(const QByteArray& bytes) {
-        QFile f(dir.filePath("user.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     QRect screen() const { return QGuiApplication::primaryScreen()->geometry(); }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(VopakiFormTest, LoadsParkedAtTheLeftEdgeWithTheBuiltInSkin) {

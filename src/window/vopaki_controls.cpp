@@ -1,0 +1,162 @@
+// The launcher window's sliding out and hiding, the drag bar, the buttons and the ClipMemo tabs.
+#include "app/AppConfig.h"
+#include "app/INICont.h"
+#include "dialogs/MessageBox.h"
+#include "items/Module1Gui.h"
+#include "window/vopaki.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+void vopaki::setCursorFunctions(std::function<QPoint()> get, std::function<void(QPoint)> set) {
+    m_cursorPos = std::move(get);
+    m_setCursorPos = std::move(set);
+}
+
+void vopaki::openWindow() {
+    moveTwips(openLeftTwips(AppConfig.vopakiStyle, taskbar(), widthTwips()), m_topTw);
+    drawFace(0, 0);
+    m_windowOpen = true;
+    m_hideRule.reset();
+    m_timer1.start();
+    if (isVisible()) {
+        // The window bypasses the window manager, so it must ask for the keyboard itself.
+        activateWindow();
+        m_text1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void vopaki::closeWindow() {
+    m_windowOpen = false;
+    m_timer1.stop();
+    m_text1->clear();
+    const TaskbarPos tb = taskbar();
+    moveTwips(closedLeftTwips(AppConfig.vopakiStyle, tb, widthTwips()), m_topTw);
+    // Keep the pointer off the sliver, or it would bring the window straight back.
+    const QPoint p = m_cursorPos();
+    const QPoint to = pointerAfterClose(AppConfig.vopakiStyle, tb, p);
+    if (to != p)
+        m_setCursorPos(to);
+}
+
+void vopaki::timerTick() {
+    if (!m_windowOpen)
+        return;
+    const QRectF box(x(), y(), width(), height());
+    const bool outside = HideRule::pointerOutside(m_cursorPos(), box, AppConfig.vopakiStyle);
+    // A menu or message box of ours holds the window out.
+    const bool held = msgbox::isOpen() || QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    if (m_hideRule.tick(outside, AppConfig.closeLimitTime, held)) {
+        clearFace();
+        drawFace(0, 0);
+        closeWindow();
+    }
+}
+
+void vopaki::barPressed(QPointF pos) {
+    m_barDragging = true;
+    m_oldx = qRound(pos.x());
+    m_oldy = qRound(pos.y());
+}
+
+void vopaki::barMoved(QPointF pos) {
+    if (!m_barDragging) {
+        clearFace();
+        drawFace(0, 0);
+        return;
+    }
+    // Limits in pixels: the screen, less a panel at its top, bottom or left.
+    const QRect screen = currentScreen()->geometry();
+    int bottom = screen.bottom() + 1, top = screen.top(), left = screen.left();
+    const TaskbarPos tb = taskbar();
+    if (tb.edge == TaskbarPos::Top && tb.bottom > tb.top)
+        top = tb.bottom + 1;
+    else if (tb.edge == TaskbarPos::Bottom)
+        bottom = tb.top;
+    else if (tb.edge == TaskbarPos::Left && tb.right > tb.left)
+        left = tb.right + 2;
+
+    // The window follows the pointer one to one.
+    const int dx = (qRound(pos.x()) - m_oldx) * kTwipsPerPixel;
+    const int dy = (qRound(pos.y()) - m_oldy) * kTwipsPerPixel;
+    int newLeft = m_leftTw, newTop = m_topTw + dy;
+    if (m_leftTw + dx < left * kTwipsPerPixel + 75) {
+        newLeft = left * kTwipsPerPixel;
+        AppConfig.vopakiStyle = 0;
+    }
+    if (m_topTw + dy < top * kTwipsPerPixel + 75)
+        newTop = top * kTwipsPerPixel;
+    else if (m_topTw + dy + heightTwips() > bottom * kTwipsPerPixel - 75)
+        newTop = bottom * kTwipsPerPixel - heightTwips();
+    moveTwips(newLeft, newTop);
+}
+
+void vopaki::barReleased() {
+    m_barDragging = false;
+    putIniString(QStringLiteral("Setting"), QStringLiteral("top"), QString::number(m_topTw));
+}
+
+void vopaki::cmdMoved(int index) {
+    static const char* const texts[] = {"vopakidock の終了", "リストダウン", "リストアップ", nullptr,
+                                        "設定画面を開く",     "ファイルを指定して実行"};
+    clearFace();
+    drawFace(1, index);
+    if (index == 3) {
+        const int32_t engine = AppConfig.useSearchEngine;
+        setStatus(engine >= 0 && engine < kSearchEngineCount ? searchEngines[engine].name : QString());
+    } else {
+        setStatus(QString::fromUtf8(texts[index]));
+    }
+}
+
+void vopaki::clipMoved(int index) {
+    clearFace();
+    drawFace(2, index);
+    setStatus(clipMemos[index]);
+}
+
+void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    if (button == Qt::RightButton) {
+        if (index == 3)
+            emit searchMenuRequested(QCursor::pos());
+        else if (index == 4)
+            emit settingsMenuRequested(QCursor::pos());
+        return;
+    }
+    if (button == Qt::MiddleButton && (index == 3 || index == 4))
+        return;
+    const int32_t rows = (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier
+                             ? 1
+                             : AppConfig.moveValue;
+    switch (index) {
+    case 0:
+        close();
+        break;
+    case 1:
+        movelist(true, rows);
+        break;
+    case 2:
+        movelist(false, rows);
+        break;
+    case 3:
+        if (!m_text1->text().isEmpty())
+            emit searchRequested(m_text1->text());
+        break;
+    case 4:
+        setVisible(false);
+        closeWindow();
+        emit settingsRequested();
+        break;
+    case 5: {
+        const QString path = chooseFileToOpen(this, QStringLiteral("すべてのファイル (*.*)") + QChar(0) +
+                                                        QStringLiteral("*.*") + QChar(0),
+                                              QString(), QStringLiteral("vopakidock - ファイルを開く"));
+        if (!path.isEmpty())
+            emit runFileChosen(path);
+        break;
+    }
+    }
+}

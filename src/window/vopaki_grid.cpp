@@ -1,0 +1,219 @@
+// The launcher window's grid: painting the slots, the pointer over the window, presses, clicks and
+// the exchange of two slots, scrolling by the list buttons and the wheel.
+#include "app/AppConfig.h"
+#include "items/AppItem.h"
+#include "items/launchSlot.h"
+#include "window/Grid.h"
+#include "window/vopaki.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+QString vopaki::hookText() { return winKeyHookActive ? QStringLiteral("Windowsキー監視中") : QString(); }
+
+void vopaki::setStatus(const QString& text) {
+    if (m_label2->text() != text)
+        m_label2->setText(text);
+}
+
+QString vopaki::slotStatusText(int32_t slot) const {
+    return slot >= 1 && slot <= kMaxSlots ? appItems[slot].appToolTip : QString();
+}
+
+void vopaki::paintHighlight(const ControlRect& r) {
+    QPainter p(&m_face);
+    p.drawImage(QPoint(r.left, r.top), m_picture2, r.source());
+}
+
+void vopaki::drawFace(int flagButton, int flagbuttonNO) {
+    {
+        QPainter p(&m_face);
+        const int32_t last = std::min<int32_t>(grid::lastVisibleSlot(m_scrollRow), AppConfig.maxicon);
+        for (int32_t i = grid::firstVisibleSlot(m_scrollRow); i <= last; ++i) {
+            const AppItem& item = appItems[i];
+            if (item.appFlag == kindEmpty || item.appIconHandle.image().isNull())
+                continue;
+            p.drawImage(grid::iconRect(grid::cellOf(i, m_scrollRow)), item.appIconHandle.image());
+        }
+    }
+    if (flagButton == 1 && flagbuttonNO != 3 && flagbuttonNO >= 0 && flagbuttonNO < 6)
+        paintHighlight(m_layout.cmdRects[flagbuttonNO]);
+    if (flagButton == 2 && flagbuttonNO >= 0 && flagbuttonNO < 8)
+        paintHighlight(m_layout.clipRects[flagbuttonNO]);
+    update();
+}
+
+void vopaki::checkIcon(int32_t slot) {
+    clearFace();
+    const grid::Cell cell = grid::cellOf(slot, m_scrollRow);
+    if (cell.visible()) {
+        QPainter p(&m_face);
+        p.drawImage(grid::iconRect(cell).topLeft(), m_picture2, QRect(0, 277, 32, 32));
+    }
+    drawFace(0, 0);
+}
+
+void vopaki::checkiconMoveType(int32_t oldNum, int32_t nowNum) {
+    if (m_lastMovePair == std::pair{oldNum, nowNum})
+        return;
+    m_lastMovePair = {oldNum, nowNum};
+    m_shape1[0]->move(grid::frameRect(grid::cellOf(oldNum, m_scrollRow)).topLeft());
+    m_shape1[0]->show();
+    m_shape1[1]->move(grid::frameRect(grid::cellOf(nowNum, m_scrollRow)).topLeft());
+    m_shape1[1]->show();
+}
+
+void vopaki::hideDragFrames() {
+    for (QWidget* f : m_shape1) {
+        f->hide();
+        f->move(-1000, f->y());
+    }
+}
+
+void vopaki::movelist(bool down, int32_t rows) {
+    const int32_t next = grid::scrolled(m_scrollRow, down, rows, AppConfig.lastScrollRow);
+    if (next == m_scrollRow)
+        return;
+    m_scrollRow = next;
+    clearFace();
+    drawFace(0, 0);
+}
+
+void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
+    if (!m_windowOpen) {
+        openWindow();
+        setStatus(hookText());
+        return;
+    }
+    const int page = grid::seekIconNo(pos.x(), pos.y());
+    if (page == -1) {
+        hideDragFrames();
+        clearFace();
+        drawFace(0, 0);
+        setStatus(hookText());
+        return;
+    }
+    const int32_t s = 2 * m_scrollRow + page;
+    if (s == m_pressedSlot) {
+        hideDragFrames();
+    } else if (buttons == Qt::LeftButton && m_pressedSlot != -1) {
+        setStatus(slotStatusText(s));
+        checkiconMoveType(m_pressedSlot, s);
+    }
+    if (buttons == Qt::LeftButton || buttons == Qt::RightButton || buttons == Qt::MiddleButton)
+        return;
+    checkIcon(s);
+    setStatus(slotStatusText(s));
+}
+
+void vopaki::enterEvent(QEnterEvent* e) {
+    // The pointer reaching the sliver: a pointer resting there brings no further move events.
+    if (!m_windowOpen)
+        gridPointerMoved(e->position(), QApplication::mouseButtons());
+    QWidget::enterEvent(e);
+}
+
+void vopaki::dragEnterEvent(QDragEnterEvent* e) {
+    if (!m_windowOpen)
+        openWindow();
+    QWidget::dragEnterEvent(e);
+}
+
+void vopaki::mouseMoveEvent(QMouseEvent* e) { gridPointerMoved(e->position(), e->buttons()); }
+
+void vopaki::mousePressEvent(QMouseEvent* e) {
+    const int page = grid::seekIconNo(e->position().x(), e->position().y());
+    if (page == -1)
+        return;
+    currentSlot = 2 * m_scrollRow + page;
+    if (e->button() == Qt::RightButton)
+        emit slotMenuRequested(currentSlot);
+    else if (e->button() == Qt::LeftButton)
+        m_pressedSlot = currentSlot;
+}
+
+void vopaki::mouseReleaseEvent(QMouseEvent* e) {
+    const int32_t pressed = m_pressedSlot;
+    m_pressedSlot = -1;
+    const int page = grid::seekIconNo(e->position().x(), e->position().y());
+    if (e->button() == Qt::MiddleButton || page == -1)
+        return;
+    if (pressed == -1) {
+        hideDragFrames();
+        return;
+    }
+    const int32_t target = 2 * m_scrollRow + page;
+    if (target == pressed) {
+        launchSlot(currentSlot);
+        hideDragFrames();
+        return;
+    }
+    if (appItems[pressed].appFlag == kindEmpty) {
+        hideDragFrames();
+        QApplication::beep();
+        return;
+    }
+    exchangeSlots(pressed, target);
+    hideDragFrames();
+}
+
+void vopaki::exchangeSlots(int32_t from, int32_t to) {
+    if (from < 1 || to < 1 || from > AppConfig.maxicon || to > AppConfig.maxicon)
+        return;
+    std::swap(appItems[from], appItems[to]);
+    clearFace();
+    drawFace(0, 0);
+    saveItem(to);
+    saveItem(from);
+}
+
+void vopaki::wheelEvent(QWheelEvent* e) {
+    // Some desktops report a wheel turned with Alt as a sideways one.
+    const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    int notch = 0;
+    if (std::abs(delta) >= 120) {
+        m_wheelRemainder = 0;
+        notch = delta; // only a single notch counts; two at once do nothing
+    } else if (delta != 0) {
+        // A touchpad's small steps add up to a notch before they count.
+        if ((m_wheelRemainder > 0) != (delta > 0))
+            m_wheelRemainder = 0;
+        m_wheelRemainder += delta;
+        if (std::abs(m_wheelRemainder) >= 120) {
+            notch = m_wheelRemainder > 0 ? 120 : -120;
+            m_wheelRemainder -= notch;
+        }
+    }
+    e->accept();
+    if (notch == 0)
+        return;
+    const Qt::MouseButtons buttons = e->buttons();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const grid::WheelAction a =
+        grid::wheelAction(notch, buttons & Qt::LeftButton, mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
+                          (buttons & ~Qt::MouseButtons(Qt::LeftButton)) != Qt::NoButton, AppConfig.moveValue);
+    if (a.kind == grid::WheelAction::Scroll)
+        movelist(a.down, a.rows);
+    // (the volume is changed by the volume control once there is one)
+}
+
+bool vopaki::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
+        if (watched == m_label2) {
+            clearFace();
+            drawFace(0, 0);
+            setStatus(hookText());
+        } else if (watched == m_text1) {
+            clearFace();
+            drawFace(0, 0);
+            const int32_t engine = AppConfig.useSearchEngine;
+            setStatus(engine >= 0 && engine < kSearchEngineCount ? searchEngines[engine].name : QString());
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -179,6 +180,9 @@ class MedianReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> medianUs;
     bool failed = false;
+
+    // Colours only on a terminal, so that piped output can be read line by line.
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {

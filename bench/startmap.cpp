@@ -9,7 +9,10 @@
 // single-instance lock lives) for every start. The baseline program runs the same way. Starts
 // alternate between the two programs; each started process is ended and reaped before the next.
 //
-//   bench_startmap [--runs N] --launcher PATH --bare PATH
+//   bench_startmap [--runs N] [--settings FILE] --launcher PATH --bare PATH
+//
+// --settings starts the launcher with the given settings file instead of the generated one, to see
+// what part of the start-up time the settings account for.
 //
 // Prints one line per start and then "RESULT <name> <value>" lines with the medians in milliseconds.
 
@@ -216,9 +219,12 @@ bool measure(const Display& d, Program& p, const fs::path& home, const fs::path&
             break;
         if (xcb_connection_has_error(d.c))
             die("lost the X connection");
-        if (Clock::now() - t0 > kPhaseTimeout || childGone(pid)) {
-            std::fprintf(stderr, "%s: no %dx%d window was mapped\n", p.name.c_str(), kWidth, kHeight);
-            endProcess(pid);
+        const bool gone = childGone(pid);
+        if (gone || Clock::now() - t0 > kPhaseTimeout) {
+            std::fprintf(stderr, "%s: no %dx%d window was mapped%s\n", p.name.c_str(), kWidth, kHeight,
+                         gone ? " (the program ended)" : "");
+            if (!gone)
+                endProcess(pid);
             tailLog(p.log);
             return false;
         }
@@ -231,8 +237,12 @@ bool measure(const Display& d, Program& p, const fs::path& home, const fs::path&
     Geometry area{};
     for (;;) {
         const auto g = geometry(d, win);
-        if (!g)
-            die(p.name + ": the window vanished before it was painted");
+        if (!g) {
+            std::fprintf(stderr, "%s: the window vanished before it was painted\n", p.name.c_str());
+            endProcess(pid);
+            tailLog(p.log);
+            return false;
+        }
         const int x0 = std::max(g->x, 0), x1 = std::min(g->x + g->w, d.width);
         const int y0 = std::max(g->y + kRowFirst, 0), y1 = std::min(g->y + kRowLast + 1, d.height);
         if (x1 > x0 && y1 > y0) {
@@ -317,7 +327,7 @@ void copyProgram(const fs::path& exe, const fs::path& folder) {
 
 int main(int argc, char** argv) {
     int runs = 17;
-    fs::path launcherExe, bareExe;
+    fs::path launcherExe, bareExe, settingsFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc)
@@ -326,11 +336,13 @@ int main(int argc, char** argv) {
             launcherExe = fs::absolute(argv[++i]);
         else if (a == "--bare" && i + 1 < argc)
             bareExe = fs::absolute(argv[++i]);
+        else if (a == "--settings" && i + 1 < argc)
+            settingsFile = argv[++i];
         else
-            die("usage: bench_startmap [--runs N] --launcher PATH --bare PATH");
+            die("usage: bench_startmap [--runs N] [--settings FILE] --launcher PATH --bare PATH");
     }
     if (launcherExe.empty() || bareExe.empty())
-        die("usage: bench_startmap [--runs N] --launcher PATH --bare PATH");
+        die("usage: bench_startmap [--runs N] [--settings FILE] --launcher PATH --bare PATH");
     const passwd* pw = getpwuid(geteuid());
     if (!pw)
         die("cannot find the login name");
@@ -348,16 +360,27 @@ int main(int argc, char** argv) {
     launcher.settings = launcher.folder / (std::string(pw->pw_name) + ".ini");
     const std::vector<std::string> icons = iconFiles();
     launcher.settingsText = benchsettings::makeSettingsFile(icons);
+    if (!settingsFile.empty()) {
+        std::ifstream in(settingsFile, std::ios::binary);
+        if (!in)
+            die("cannot read " + settingsFile.string());
+        launcher.settingsText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
     Program bare{"bare", tmp / "bare", {}, {}, {}, tmp / "bare.log", {}, {}};
     copyProgram(bareExe, bare.folder);
     bare.exe = bare.folder / bareExe.filename();
 
     const Display d = openDisplay();
-    std::printf("screen %dx%d, settings file %zu bytes (%d slots with %zu distinct icon files, %d history "
-                "entries), %d starts each\n",
-                d.width, d.height, launcher.settingsText.size(), benchsettings::kSlots, icons.size(),
-                benchsettings::kHistory, runs);
+    if (settingsFile.empty())
+        std::printf(
+            "screen %dx%d, settings file %zu bytes (%d slots with %zu distinct icon files, %d history "
+            "entries), %d starts each\n",
+            d.width, d.height, launcher.settingsText.size(), benchsettings::kSlots, icons.size(),
+            benchsettings::kHistory, runs);
+    else
+        std::printf("screen %dx%d, settings file %s (%zu bytes), %d starts each\n", d.width, d.height,
+                    settingsFile.c_str(), launcher.settingsText.size(), runs);
 
     int started = 0;
     auto once = [&](Program& p, bool keep) {

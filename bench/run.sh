@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks, then prints each figure beside its budget and the baseline measured
+# in the same run, as the Markdown table of docs/performance.md.
+#
+#   bench/run.sh            build, run, print
+#   bench/run.sh --write    the same, and put the table into docs/performance.md
+#
+# Environment: BUILD_DIR (default build), STARTS (starts of each program in the start-up benchmark,
+# default 17). Needs Xvfb and Google Benchmark (libbenchmark-dev). Takes about two minutes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+starts=${STARTS:-17}
+write=0
+case "${1:-}" in
+--write) write=1 ;;
+"") ;;
+*) echo "usage: bench/run.sh [--write]" >&2; exit 2 ;;
+esac
+
+command -v Xvfb >/dev/null || { echo "bench: Xvfb is not installed" >&2; exit 1; }
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "== build"
+cmake --build "$build" -j"$(nproc)" --target bench >/dev/null
+[ -x "$build/bench/bench_core" ] || { echo "bench: bench_core was not built (install libbenchmark-dev)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/vopaki-bench-XXXXXX)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private X server on a free display, with a white root window (so that a window that is mapped but
+# not yet painted shows white where it is).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -wr -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "bench: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+display=":$(tr -d '[:space:]' <"$work/display")"
+
+echo "== start to window on screen ($starts starts of each, alternating; display $display)"
+DISPLAY=$display "$build/bench/bench_startmap" --runs "$starts" --launcher "$build/vopakidock" \
+  --bare "$build/bench/bench_bare_window" | tee "$work/startmap.txt"
+
+echo "== settings reads and skin outline"
+mkdir -m 700 "$work/runtime"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_core" | tee "$work/core.txt"
+
+cat "$work/startmap.txt" "$work/core.txt" | grep '^RESULT ' >"$work/results"
+r() { awk -v k="$1" '$2 == k { print $3 }' "$work/results"; }
+for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startmap.launcher.map_ms startmap.bare.map_ms \
+  BM_StartupReads_OneParse.us BM_StartupReads_ParsePerRead.us settings.reads settings.bytes skin.size \
+  BM_PictureToRegion.us BM_QBitmapRegion.us; do
+  [ -n "$(r $k)" ] || { echo "bench: no figure for $k" >&2; exit 1; }
+done
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+qt=$(pkg-config --modversion Qt6Core 2>/dev/null || echo "?")
+rev=$(git rev-parse --short HEAD 2>/dev/null || echo "?")
+[ -z "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] || rev="$rev with local changes"
+table=$(
+  awk -v date="$(date -u +%Y-%m-%d)" -v nproc="$(nproc)" -v cpu="$cpu" -v kernel="$(uname -r)" -v qt="$qt" -v rev="$rev" \
+    -v starts="$(r startmap.runs)" \
+    -v lp="$(r startmap.launcher.paint_ms)" -v bp="$(r startmap.bare.paint_ms)" \
+    -v lm="$(r startmap.launcher.map_ms)" -v bm="$(r startmap.bare.map_ms)" \
+    -v one="$(r BM_StartupReads_OneParse.us)" -v per="$(r BM_StartupReads_ParsePerRead.us)" \
+    -v reads="$(r settings.reads)" -v bytes="$(r settings.bytes)" -v skin="$(r skin.size)" \
+    -v ptr="$(r BM_PictureToRegion.us)" -v qbr="$(r BM_QBitmapRegion.us)" '
+  function ok(b) { return b ? "yes" : "**no**" }
+  BEGIN {
+    printf "Measured %s at commit %s on %s CPUs (%s), Linux %s, Qt %s, with `bench/run.sh`.\n\n", \
+           date, rev, nproc, cpu, kernel, qt
+    print "| What | Budget | Measured | Baseline, same run | Ratio | Within budget |"
+    print "|---|---|---|---|---|---|"
+    printf "| Start to launcher window painted (256 slots, 256 history entries; median of %s starts) " \
+           "| ≤ 1.3 × baseline | %.1f ms | bare Qt window painted: %.1f ms | %.2f × | %s |\n", \
+           starts, lp, bp, lp / bp, ok(lp / bp <= 1.3)
+    printf "| Start to launcher window mapped (same starts) | — | %.1f ms | bare Qt window mapped: %.1f ms " \
+           "| %.2f × | — |\n", lm, bm, lm / bm
+    printf "| Start-up settings reads, one parse (%d reads, %.0f KB file) | ≥ 20 × faster than baseline " \
+           "| %.2f ms | a parse per read: %.0f ms | %.0f × faster | %s |\n", \
+           reads, bytes / 1024, one / 1000, per / 1000, per / one, ok(per / one >= 20)
+    printf "| `pictureToRegion` of the built-in skin (%s) | ≤ 1 ms | %.3f ms " \
+           "| QBitmap::fromImage + QRegion(QBitmap): %.3f ms | %.2f × | %s |\n", \
+           skin, ptr / 1000, qbr / 1000, ptr / qbr, ok(ptr <= 1000)
+  }'
+)
+
+echo
+echo "$table"
+
+if [ "$write" = 1 ]; then
+  doc=docs/performance.md
+  grep -q '^<!-- figures -->$' "$doc" && grep -q '^<!-- /figures -->$' "$doc" \
+    || { echo "bench: $doc has no <!-- figures --> ... <!-- /figures --> block" >&2; exit 1; }
+  printf '%s\n' "$table" >"$work/table"
+  awk -v tf="$work/table" '
+    $0 == "<!-- /figures -->" { while ((getline l < tf) > 0) print l; skip = 0 }
+    !skip { print }
+    $0 == "<!-- figures -->" { skip = 1 }
+  ' "$doc" >"$work/doc" && cat "$work/doc" >"$doc"
+  echo
+  echo "wrote the table into $doc"
+fi

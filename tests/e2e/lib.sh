@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # the variables set here are read by the scenarios
 # Shared helpers for the end-to-end scenarios. run.sh sources this file and then one scenario
 # file, in a process of its own; nothing here is meant to be run directly.
 #
@@ -9,7 +11,8 @@
 #   LOGIN      the login name the program runs under
 # and everything it starts (X servers, the program) is stopped when it ends, however it ends.
 #
-# Checks: check WHAT CMD..., check_eq WHAT EXPECTED ACTUAL, fail WHAT, skip WHY.
+# Checks: check WHAT CMD..., check_eq WHAT EXPECTED ACTUAL, fail WHAT, skip WHY; not CMD...
+# turns a command's status round.
 # require WHAT CMD... is a check that ends the scenario when it fails (for preconditions).
 #
 # Inputs from run.sh: VOPAKI_BIN (the built program), E2E_TOOLS (folder holding shapeprobe and
@@ -67,6 +70,9 @@ require() {
     }
 }
 
+# not CMD...: succeeds when CMD fails (for check and wait_until).
+not() { ! "$@"; }
+
 # --- time and polling --------------------------------------------------------------------------
 
 now_ms() {
@@ -97,8 +103,8 @@ wait_until() {
 
 # --- X server ----------------------------------------------------------------------------------
 
-# start_xvfb [WIDTHxHEIGHT] [VAR]: starts an Xvfb on a free display number. Sets and exports DISPLAY,
-# or with VAR stores the display name there instead. Sets SCREEN_W and SCREEN_H either way.
+# start_xvfb [WIDTHxHEIGHT] [VAR]: starts an Xvfb on a free display number. Exports DISPLAY and
+# sets SCREEN_W and SCREEN_H; with VAR it only stores the display name there (a second display).
 start_xvfb() {
     local size=${1:-1024x768} var=${2:-} n=${#E2E_XPIDS[@]}
     local fdfile="$T/xvfb-$n.display" errfile="$ART/xvfb-$n.log"
@@ -111,17 +117,18 @@ start_xvfb() {
         fail "Xvfb did not start (see $(basename "$errfile"))"
         exit 1
     fi
-    local name=":$(head -n1 "$fdfile")"
+    local name
+    name=":$(head -n1 "$fdfile")"
     if ! wait_until 5 env DISPLAY="$name" xdpyinfo >/dev/null 2>&1; then
         fail "Xvfb on $name does not answer"
         exit 1
     fi
-    SCREEN_W=${size%x*}
-    SCREEN_H=${size#*x}
     if [ -n "$var" ]; then
         printf -v "$var" '%s' "$name"
     else
         export DISPLAY=$name
+        SCREEN_W=${size%x*}
+        SCREEN_H=${size#*x}
     fi
     log "Xvfb $size on $name"
 }
@@ -170,6 +177,7 @@ app_command() {
         esac
         shift
     done
+    APP_CMD_DISPLAY=${env[DISPLAY]:-}
     _user_prefix
     APP_CMD=("${USER_PREFIX[@]}" env -i)
     local k
@@ -201,7 +209,7 @@ start_program() {
     "${APP_CMD[@]}" </dev/null >"$APP_OUT" 2>"$APP_ERR" &
     APP_PID=$!
     E2E_PIDS+=("$APP_PID")
-    log "started the program (run $APP_RUNS, pid $APP_PID${DISPLAY:+, display ${APP_DISPLAY-$DISPLAY}})"
+    log "started the program (run $APP_RUNS, pid $APP_PID, display ${APP_CMD_DISPLAY:-none})"
 }
 
 # run_program SECONDS [VAR=VALUE | -u VAR]...: runs the program and waits for it to end, at most
@@ -223,11 +231,14 @@ run_program() {
 
 alive() { kill -0 "$1" 2>/dev/null; }
 
+# stays_alive PID SECONDS: the process is still there after SECONDS (checked every 50 ms).
+stays_alive() { ! wait_until "$2" not alive "$1"; }
+
 # stop_program PID [SIGNAL]: sends SIGNAL (default TERM), waits for the end, kills after 3 s.
 stop_program() {
     local pid=$1 sig=${2:-TERM}
     kill "-$sig" "$pid" 2>/dev/null
-    if ! wait_until 3 eval "! alive $pid"; then
+    if ! wait_until 3 not alive "$pid"; then
         log "pid $pid ignored SIG$sig; killing it"
         kill -KILL "$pid" 2>/dev/null
     fi
@@ -255,7 +266,7 @@ _one_viewable_window() {
     local ws
     ws=$(launcher_windows "$1" "${2:-}")
     [ "$(wc -w <<<"$ws")" -eq 1 ] || return 1
-    read_geometry "$ws" "${2:-}" && [ "$WMAP" == IsViewable ] && WIN=$ws
+    DISPLAY=${2:-$DISPLAY} window_viewable "$ws" && WIN=$ws
 }
 
 # wait_window PID [SECONDS] [DISPLAY]: waits until the program shows its one launcher window.
@@ -292,6 +303,9 @@ check_geometry() {
     wait_until 2 _geometry_is "$win" "$expected"
     check_eq "$what" "$expected" "$WX,$WY ${WW}x$WH"
 }
+
+# window_viewable WIN: the window exists and is mapped (also sets the geometry variables).
+window_viewable() { read_geometry "$1" && [ "$WMAP" == IsViewable ]; }
 
 # window_title WIN: the window's _NET_WM_NAME, or WM_NAME without it.
 window_title() {
@@ -351,7 +365,7 @@ ini_get() {
     LC_ALL=C awk -v s="$2" -v k="$3" '
         BEGIN { s = tolower(s); k = tolower(k) }
         { sub(/\r$/, "") }
-        /^\[/ { cur = $0; sub(/^\[/, "", cur); sub(/\].*$/, "", cur); cur = tolower(cur); next }
+        /^[ \t]*\[.*\]/ { cur = $0; sub(/^[ \t]*\[/, "", cur); sub(/\][^]]*$/, "", cur); cur = tolower(cur); next }
         cur == s { i = index($0, "="); if (i > 1 && tolower(substr($0, 1, i - 1)) == k) { print substr($0, i + 1); found = 1; exit } }
         END { exit !found }' "$1"
 }
@@ -359,7 +373,7 @@ ini_get() {
 # The version stamp the build should write: major*100000 + minor*10000 + revision of the
 # project version in CMakeLists.txt.
 expected_version_stamp() {
-    local v
+    local v ma mi re
     v=$(sed -n 's/^project(vopakidock VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$E2E_SRC/CMakeLists.txt")
     [ -n "$v" ] || return 1
     IFS=. read -r ma mi re <<<"$v"
@@ -368,8 +382,10 @@ expected_version_stamp() {
 
 # hex_lines FILE: the file as hex, one line of it per line (so bytes such as NUL survive).
 hex_lines() {
-    od -An -v -tx1 "$1" | tr -d '\n' | sed 's/ 0a/ 0a\n/g'
-    echo
+    {
+        od -An -v -tx1 "$1" | tr -d '\n' | sed -e 's/ 0a/ 0a\n/g'
+        echo
+    } | sed -e 's/^ //' -e '/^$/d'
 }
 
 # keep FILE [NAME]: copies a file into the artifacts.
@@ -385,7 +401,7 @@ _e2e_end() {
     done
     for pid in "${E2E_XPIDS[@]}"; do
         kill "$pid" 2>/dev/null
-        wait_until 3 eval "! alive $pid" || kill -KILL "$pid" 2>/dev/null
+        wait_until 3 not alive "$pid" || kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
     if [ "$status" -ne 0 ] && [ "$E2E_FAILS" -eq 0 ]; then

@@ -87,6 +87,7 @@ for f in "${scenarios[@]}"; do
     rm -rf "$ART"
     mkdir -p "$ART"
     t0=$(now_ms)
+    # shellcheck disable=SC2016 # expanded by the inner shell
     setsid bash -c 'source "$1"; source "$2"' e2e "$HERE/lib.sh" "$f" </dev/null >"$ART/log" 2>&1 &
     current=$!
     timed_out=0

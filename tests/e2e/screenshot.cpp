@@ -33,6 +33,11 @@ int fail(const char* what) {
     return 1;
 }
 
+bool failed(const char* what) {
+    fail(what);
+    return false;
+}
+
 int shiftOf(uint32_t mask) {
     int s = 0;
     while (mask && !(mask & 1u)) {
@@ -67,18 +72,18 @@ bool grab(xcb_connection_t* c, Grab& g) {
     const int x1 = std::min(g.x + g.w, int(screen->width_in_pixels));
     const int y1 = std::min(g.y + g.h, int(screen->height_in_pixels));
     if (x1 <= x0 || y1 <= y0)
-        return fail("the rectangle lies off the screen"), false;
+        return failed("the rectangle lies off the screen");
     g = {x0, y0, x1 - x0, y1 - y0, {}};
 
     const xcb_visualtype_t* visual = findVisual(screen, screen->root_visual);
     if (!visual)
-        return fail("cannot find the root visual"), false;
+        return failed("cannot find the root visual");
 
     auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(g.x), int16_t(g.y),
                                 uint16_t(g.w), uint16_t(g.h), ~0u);
     std::unique_ptr<xcb_get_image_reply_t, Free> reply(xcb_get_image_reply(c, cookie, nullptr));
     if (!reply)
-        return fail("GetImage failed"), false;
+        return failed("GetImage failed");
 
     int bpp = 0, pad = 32;
     for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
@@ -87,20 +92,21 @@ bool grab(xcb_connection_t* c, Grab& g) {
             pad = f.data->scanline_pad;
         }
     if (bpp != 32)
-        return fail("only 32-bit pixels are supported"), false;
+        return failed("only 32-bit pixels are supported");
 
     const uint8_t* data = xcb_get_image_data(reply.get());
     const int stride = (g.w * bpp + pad - 1) / pad * pad / 8;
     if (xcb_get_image_data_length(reply.get()) < stride * g.h)
-        return fail("short GetImage reply"), false;
+        return failed("short GetImage reply");
     const bool msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
 
     g.rgb.resize(size_t(g.w) * size_t(g.h));
     for (int row = 0; row < g.h; ++row) {
         const uint8_t* p = data + size_t(row) * size_t(stride);
         for (int col = 0; col < g.w; ++col, p += 4) {
-            const uint32_t px = msbFirst ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
-                                         : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+            const uint32_t px =
+                msbFirst ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
+                         : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
             g.rgb[size_t(row) * size_t(g.w) + size_t(col)] = channel(px, visual->red_mask) << 16 |
                                                              channel(px, visual->green_mask) << 8 |
                                                              channel(px, visual->blue_mask);
@@ -123,7 +129,8 @@ bool toInt(const char* s, int& out) {
 int main(int argc, char** argv) {
     const bool pixels = argc >= 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--pixel");
     if (argc < 2 || (pixels && (argc < 4 || argc % 2 != 0)) || (!pixels && argc != 2 && argc != 6)) {
-        std::fprintf(stderr, "usage: screenshot OUT.png [X Y W H]\n       screenshot --pixel X Y [X Y ...]\n");
+        std::fprintf(stderr,
+                     "usage: screenshot OUT.png [X Y W H]\n       screenshot --pixel X Y [X Y ...]\n");
         return 2;
     }
     std::vector<int> numbers;

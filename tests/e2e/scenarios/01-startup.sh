@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # First start in a fresh program folder on a bare 1024x768 screen (no panel): the settings file
 # appears beside the program, and the launcher waits parked beyond the left edge with its bottom
 # on the screen bottom, shaped to its outline.
@@ -25,9 +26,9 @@ if check "the window has an X shape" save_shape "$WIN" shape; then
         check "(179,$y) is inside the shape (the sliver at the right edge)" in_shape "$shape" 179 $y
     done
     check "(40,100) is inside the shape (icon grid)" in_shape "$shape" 40 100
-    check "(0,0) is outside the shape" eval "! in_shape $shape 0 0"
-    check "(170,20) is outside the shape (right of the upper arm)" eval "! in_shape $shape 170 20"
-    check "(179,239) is outside the shape (above the sliver)" eval "! in_shape $shape 179 239"
+    check "(0,0) is outside the shape" not in_shape "$shape" 0 0
+    check "(170,20) is outside the shape (right of the upper arm)" not in_shape "$shape" 170 20
+    check "(179,239) is outside the shape (above the sliver)" not in_shape "$shape" 179 239
 fi
 
 # What actually reaches the screen: the three visible columns are window columns 177..179. Over
@@ -36,6 +37,6 @@ fi
 wy=$((SCREEN_H - 276))
 check_pixel "the skin's edge is drawn in the visible columns" 0 $((wy + 250)) 444444
 check_pixel "the white face outside the outline is masked off" 2 $((wy + 100)) 000000
-screenshot screen
+check "a screenshot of the screen saved" screenshot screen
 
 check "the program is still running" alive "$APP_PID"

@@ -1,1 +1,778 @@
 #include "items/IconLoader.h"
+#include "items/IconLoaderPrivate.h"
+#include "items/Module1.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPainter>
+#include <QSet>
+
+#include <glib.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace icons {
+
+namespace {
+
+// Icon files bigger than this are read only this far: no real icon comes near it, and a huge file must
+// not be pulled into memory.
+constexpr qint64 kIconFileCap = 16 * 1024 * 1024;
+constexpr qint64 kTextFileCap = 1024 * 1024;
+// Pictures claiming more pixels than this are not decoded.
+constexpr qint64 kMaxPixels = 4096LL * 4096LL;
+// An .ico with more entries than this is not an icon anyone drew.
+constexpr int kMaxIcoEntries = 64;
+
+struct KeyFileDeleter {
+    void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileDeleter>;
+struct GFreeDeleter {
+    void operator()(gpointer p) const { g_free(p); }
+};
+using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
+
+class FdGuard {
+public:
+    explicit FdGuard(int fd) : m_fd(fd) {}
+    ~FdGuard() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+QByteArray localName(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool usablePath(const QString& path) {
+    return !path.isEmpty() && !path.contains(QChar(0));
+}
+
+QString lowerSuffix(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot <= slash + 1)
+        return {};
+    return path.mid(dot + 1).toLower();
+}
+
+// The picture of `reader`, drawn no larger than needed: scalable formats are rendered at the icon size,
+// everything else is refused beyond kMaxPixels.
+QImage readScaled(QImageReader& reader) {
+    const QSize natural = reader.size();
+    const QByteArray format = reader.format();
+    if (format == "svg" || format == "svgz") {
+        QSize target = natural.isValid() && !natural.isEmpty() ? natural : QSize(kIconSize, kIconSize);
+        target.scale(kIconSize, kIconSize, Qt::KeepAspectRatio);
+        reader.setScaledSize(target.expandedTo(QSize(1, 1)));
+    } else if (natural.isValid() && qint64(natural.width()) * natural.height() > kMaxPixels) {
+        return {};
+    }
+    return reader.read();
+}
+
+bool isIconFileSuffix(const QString& suffix) {
+    static const QSet<QString> kSuffixes{QStringLiteral("ico"), QStringLiteral("png"),
+                                         QStringLiteral("svg"), QStringLiteral("svgz"),
+                                         QStringLiteral("xpm"), QStringLiteral("bmp")};
+    return kSuffixes.contains(suffix);
+}
+
+// Sizes nearer the drawn size win; at equal distance a larger picture (scaled down) beats a smaller one
+// (scaled up), and then the deeper one.
+bool betterIcoImage(const QImage& candidate, const QImage& best) {
+    auto distance = [](const QImage& image) {
+        const int side = std::max(image.width(), image.height());
+        return side >= kIconSize ? 2 * (side - kIconSize) : 2 * (kIconSize - side) + 1;
+    };
+    const int dc = distance(candidate);
+    const int db = distance(best);
+    if (dc != db)
+        return dc < db;
+    return candidate.depth() > best.depth();
+}
+
+// The images of an icon file. A Windows .ico holds one icon in several sizes, so it yields at most one
+// image: the size best for the grid.
+QImage readIconFile(const QString& path, const QString& suffix) {
+    const std::optional<QByteArray> data = readRegularFile(path, kIconFileCap);
+    if (!data || data->isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(*data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, suffix == u"svgz" ? QByteArray("svgz") : suffix.toLatin1());
+    if (suffix != u"ico")
+        return toIconImage(readScaled(reader));
+
+    QImage best;
+    const int count = std::min(reader.imageCount(), kMaxIcoEntries);
+    for (int i = 0; i < std::max(count, 1); ++i) {
+        if (i > 0 && !reader.jumpToImage(i))
+            break;
+        const QImage image = readScaled(reader);
+        if (!image.isNull() && (best.isNull() || betterIcoImage(image, best)))
+            best = image;
+    }
+    return toIconImage(best);
+}
+
+bool hasProgramMagic(const QString& path) {
+    const std::optional<QByteArray> head = readRegularFile(path, 4);
+    return head && (head->startsWith("\x7f"
+                                     "ELF") ||
+                    head->startsWith("#!"));
+}
+
+enum class Kind { Missing, Stock, IconFile, DesktopFile, Program, Folder, NoIcon };
+
+bool isStockName(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1).compare(u"shell32.dll", Qt::CaseInsensitive) == 0;
+}
+
+Kind classify(const QString& path) {
+    if (!usablePath(path))
+        return Kind::Missing;
+    if (path == stockIconLibrary())
+        return Kind::Stock;
+    struct stat st {};
+    if (::stat(localName(path).constData(), &st) != 0)
+        return isStockName(path) ? Kind::Stock : Kind::Missing;
+    if (S_ISDIR(st.st_mode))
+        return Kind::Folder;
+    if (!S_ISREG(st.st_mode))
+        return Kind::NoIcon;
+    const QString suffix = lowerSuffix(path);
+    if (isIconFileSuffix(suffix))
+        return Kind::IconFile;
+    if (suffix == u"desktop")
+        return Kind::DesktopFile;
+    // Only real programs: on some mounts every file carries the execute bits.
+    if ((st.st_mode & 0111) && ::access(localName(path).constData(), X_OK) == 0 && hasProgramMagic(path))
+        return Kind::Program;
+    return Kind::NoIcon;
+}
+
+// The Icon value of a desktop entry file; nothing when it is not one or names no icon.
+QString desktopFileIcon(const QString& path) {
+    const std::optional<QByteArray> data = readRegularFile(path, kTextFileCap);
+    if (!data)
+        return {};
+    KeyFilePtr file(g_key_file_new());
+    if (!g_key_file_load_from_data(file.get(), data->constData(), gsize(data->size()), G_KEY_FILE_NONE,
+                                   nullptr))
+        return {};
+    GCharPtr icon(g_key_file_get_locale_string(file.get(), "Desktop Entry", "Icon", nullptr, nullptr));
+    return icon ? QString::fromUtf8(icon.get()).trimmed() : QString();
+}
+
+// An Icon value: an absolute path to an icon file, or a theme name (a stray extension is ignored).
+QImage iconFromValue(const QString& value) {
+    if (value.isEmpty())
+        return {};
+    if (value.startsWith(u'/')) {
+        const QString suffix = lowerSuffix(value);
+        return isIconFileSuffix(suffix) ? readIconFile(value, suffix) : QImage();
+    }
+    QString name = value;
+    const QString suffix = lowerSuffix(name);
+    if (suffix == u"png" || suffix == u"svg" || suffix == u"xpm")
+        name.chop(suffix.size() + 1);
+    return IconTheme::system().load(name);
+}
+
+constexpr int kStockProgram = 2;
+constexpr int kStockFolder = 3;
+
+QImage stockImage(int index) {
+    return stockIcon(IconTheme::system(), index).image();
+}
+
+} // namespace
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 cap) {
+    if (!usablePath(path) || cap < 0)
+        return std::nullopt;
+    const QByteArray local = localName(path);
+    // Checked before opening, so that no device is ever opened, and again on the descriptor, so that
+    // the file cannot be swapped for a FIFO in between.
+    struct stat st {};
+    if (::stat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    FdGuard fd(::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    QByteArray data;
+    data.resize(qsizetype(std::min<qint64>(st.st_size, cap)));
+    qsizetype got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd.get(), data.data() + got, size_t(data.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    data.truncate(got);
+    return data;
+}
+
+QImage toIconImage(const QImage& image) {
+    if (image.isNull())
+        return {};
+    QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    if (source.size() == QSize(kIconSize, kIconSize))
+        return source;
+    QImage icon(kIconSize, kIconSize, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    const QImage scaled = source.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&icon);
+    painter.drawImage((kIconSize - scaled.width()) / 2, (kIconSize - scaled.height()) / 2, scaled);
+    painter.end();
+    return icon;
+}
+
+// ---- icon theme ----
+
+struct IconTheme::Theme {
+    enum class Type { Fixed, Scalable, Threshold };
+    struct Dir {
+        QString path;
+        int size = 0, minSize = 0, maxSize = 0, threshold = 2;
+        Type type = Type::Threshold;
+        QSet<QString> files;
+
+        bool matches(int want) const {
+            switch (type) {
+            case Type::Fixed:
+                return want == size;
+            case Type::Scalable:
+                return want >= minSize && want <= maxSize;
+            case Type::Threshold:
+                return want >= size - threshold && want <= size + threshold;
+            }
+            return false;
+        }
+        int distance(int want) const {
+            switch (type) {
+            case Type::Fixed:
+                return std::abs(size - want);
+            case Type::Scalable:
+                return want < minSize ? minSize - want : want > maxSize ? want - maxSize : 0;
+            case Type::Threshold:
+                return matches(want) ? 0 : std::abs(size - want);
+            }
+            return INT_MAX;
+        }
+    };
+    QList<Dir> dirs;
+    QStringList inherits;
+};
+
+IconTheme::IconTheme(QStringList searchPaths, QStringList themes, QStringList pixmapDirs)
+    : m_searchPaths(std::move(searchPaths)), m_pixmapDirs(std::move(pixmapDirs)) {
+    // The chain: each theme followed by what it inherits, depth first, hicolor last.
+    std::function<void(const QString&)> visit = [&](const QString& name) {
+        if (name.isEmpty() || name == u"hicolor" || m_chain.contains(name) || m_chain.size() > 32)
+            return;
+        const Theme* parsed = theme(name);
+        if (!parsed)
+            return;
+        m_chain.append(name);
+        for (const QString& parent : parsed->inherits)
+            visit(parent);
+    };
+    for (const QString& name : themes)
+        visit(name);
+    if (theme(QStringLiteral("hicolor")))
+        m_chain.append(QStringLiteral("hicolor"));
+}
+
+IconTheme::~IconTheme() = default;
+
+const IconTheme::Theme* IconTheme::theme(const QString& name) const {
+    if (const auto it = m_themes.constFind(name); it != m_themes.cend())
+        return it->get();
+    std::shared_ptr<Theme> parsed;
+    QStringList bases;
+    QString indexPath;
+    for (const QString& search : m_searchPaths) {
+        const QString base = search + u'/' + name;
+        if (!QFileInfo(base).isDir())
+            continue;
+        bases.append(base);
+        if (indexPath.isEmpty() && QFileInfo(base + QStringLiteral("/index.theme")).isFile())
+            indexPath = base + QStringLiteral("/index.theme");
+    }
+    const std::optional<QByteArray> index = readRegularFile(indexPath, kTextFileCap);
+    KeyFilePtr file(g_key_file_new());
+    if (index && g_key_file_load_from_data(file.get(), index->constData(), gsize(index->size()),
+                                           G_KEY_FILE_NONE, nullptr)) {
+        parsed = std::make_shared<Theme>();
+        constexpr const char* kGroup = "Icon Theme";
+        GCharPtr inherits(g_key_file_get_string(file.get(), kGroup, "Inherits", nullptr));
+        if (inherits) {
+            for (const QString& parent : QString::fromUtf8(inherits.get()).split(u',', Qt::SkipEmptyParts))
+                parsed->inherits.append(parent.trimmed());
+        }
+        GCharPtr directories(g_key_file_get_string(file.get(), kGroup, "Directories", nullptr));
+        const QStringList subdirs = directories
+                                        ? QString::fromUtf8(directories.get()).split(u',', Qt::SkipEmptyParts)
+                                        : QStringList();
+        for (const QString& rawSubdir : subdirs) {
+            const QString subdir = rawSubdir.trimmed();
+            const QByteArray group = subdir.toUtf8();
+            auto integer = [&](const char* key, int fallback) {
+                GError* error = nullptr;
+                const int value = g_key_file_get_integer(file.get(), group.constData(), key, &error);
+                if (error) {
+                    g_error_free(error);
+                    return fallback;
+                }
+                return value;
+            };
+            Theme::Dir dir;
+            dir.size = integer("Size", 0);
+            if (dir.size <= 0 || integer("Scale", 1) != 1)
+                continue;
+            dir.minSize = integer("MinSize", dir.size);
+            dir.maxSize = integer("MaxSize", dir.size);
+            dir.threshold = integer("Threshold", 2);
+            GCharPtr type(g_key_file_get_string(file.get(), group.constData(), "Type", nullptr));
+            const QByteArray typeName = type ? QByteArray(type.get()) : QByteArray("Threshold");
+            dir.type = typeName == "Fixed"      ? Theme::Type::Fixed
+                       : typeName == "Scalable" ? Theme::Type::Scalable
+                                                : Theme::Type::Threshold;
+            for (const QString& base : bases) {
+                const QDir folder(base + u'/' + subdir);
+                const QStringList names = folder.entryList(QDir::Files);
+                if (names.isEmpty())
+                    continue;
+                Theme::Dir here = dir;
+                here.path = folder.path();
+                here.files = QSet<QString>(names.cbegin(), names.cend());
+                parsed->dirs.append(std::move(here));
+            }
+        }
+    }
+    m_themes.insert(name, parsed);
+    return parsed.get();
+}
+
+QString IconTheme::lookupInTheme(const Theme& theme, const QString& name, int size) const {
+    static const std::array<QString, 3> kExtensions{QStringLiteral(".png"), QStringLiteral(".svg"),
+                                                    QStringLiteral(".xpm")};
+    for (const Theme::Dir& dir : theme.dirs) {
+        if (!dir.matches(size))
+            continue;
+        for (const QString& ext : kExtensions) {
+            if (dir.files.contains(name + ext))
+                return dir.path + u'/' + name + ext;
+        }
+    }
+    QString closest;
+    int closestDistance = INT_MAX;
+    bool closestLarger = false;
+    for (const Theme::Dir& dir : theme.dirs) {
+        const int distance = dir.distance(size);
+        const bool larger = dir.size >= size;
+        if (distance > closestDistance || (distance == closestDistance && (closestLarger || !larger)))
+            continue;
+        for (const QString& ext : kExtensions) {
+            if (dir.files.contains(name + ext)) {
+                closest = dir.path + u'/' + name + ext;
+                closestDistance = distance;
+                closestLarger = larger;
+                break;
+            }
+        }
+    }
+    return closest;
+}
+
+QString IconTheme::lookupUnthemed(const QString& name) const {
+    static const std::array<QString, 3> kExtensions{QStringLiteral(".png"), QStringLiteral(".svg"),
+                                                    QStringLiteral(".xpm")};
+    for (const QString& dir : m_pixmapDirs) {
+        for (const QString& ext : kExtensions) {
+            const QString candidate = dir + u'/' + name + ext;
+            if (QFileInfo(candidate).isFile())
+                return candidate;
+        }
+    }
+    return {};
+}
+
+QString IconTheme::findFile(const QString& name, int size) const {
+    if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)))
+        return {};
+    std::lock_guard lock(m_mutex);
+    for (QString wanted = name; !wanted.isEmpty();) {
+        for (const QString& themeName : m_chain) {
+            if (const Theme* t = theme(themeName)) {
+                if (QString found = lookupInTheme(*t, wanted, size); !found.isEmpty())
+                    return found;
+            }
+        }
+        if (QString found = lookupUnthemed(wanted); !found.isEmpty())
+            return found;
+        const qsizetype dash = wanted.lastIndexOf(u'-');
+        wanted = dash > 0 ? wanted.left(dash) : QString();
+    }
+    return {};
+}
+
+QImage IconTheme::load(const QString& name) const {
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto it = m_images.constFind(name); it != m_images.cend())
+            return *it;
+    }
+    const QString file = findFile(name, kIconSize);
+    const QImage image = file.isEmpty() ? QImage() : readIconFile(file, lowerSuffix(file));
+    std::lock_guard lock(m_mutex);
+    m_images.insert(name, image);
+    return image;
+}
+
+QImage IconTheme::loadFirst(const QStringList& names) const {
+    for (const QString& name : names) {
+        if (QImage image = load(name); !image.isNull())
+            return image;
+    }
+    return {};
+}
+
+namespace {
+
+struct ThemeSetup {
+    QStringList searchPaths, themes, pixmapDirs;
+};
+
+ThemeSetup systemThemeSetup() {
+    ThemeSetup setup;
+    auto addPath = [&](const QString& path) {
+        if (!path.isEmpty() && !setup.searchPaths.contains(path))
+            setup.searchPaths.append(path);
+    };
+    addPath(QString::fromUtf8(g_get_user_data_dir()) + QStringLiteral("/icons"));
+    addPath(QDir::homePath() + QStringLiteral("/.icons"));
+    for (const gchar* const* dir = g_get_system_data_dirs(); dir && *dir; ++dir) {
+        addPath(QString::fromUtf8(*dir) + QStringLiteral("/icons"));
+        setup.pixmapDirs.append(QString::fromUtf8(*dir) + QStringLiteral("/pixmaps"));
+    }
+    // The desktop's own theme is known only through the GUI platform; without it (or when it names
+    // none) Adwaita and hicolor are what a GNOME-style desktop would fall back to.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        setup.themes.append(QIcon::themeName());
+        for (const QString& path : QIcon::themeSearchPaths())
+            addPath(path);
+    }
+    setup.themes.append(QIcon::fallbackThemeName());
+    setup.themes.append(QStringLiteral("Adwaita"));
+    return setup;
+}
+
+} // namespace
+
+const IconTheme& IconTheme::system() {
+    static const ThemeSetup setup = systemThemeSetup();
+    static const IconTheme instance(setup.searchPaths, setup.themes, setup.pixmapDirs);
+    return instance;
+}
+
+// ---- which entry runs which program ----
+
+namespace {
+
+// Programs that start other programs: an entry running one of them says nothing about its icon.
+bool isLauncherProgram(const QString& name) {
+    static const QSet<QString> kLaunchers{
+        QStringLiteral("env"),      QStringLiteral("sh"),         QStringLiteral("bash"),
+        QStringLiteral("dash"),     QStringLiteral("zsh"),        QStringLiteral("flatpak"),
+        QStringLiteral("snap"),     QStringLiteral("python"),     QStringLiteral("python3"),
+        QStringLiteral("perl"),     QStringLiteral("java"),       QStringLiteral("wine"),
+        QStringLiteral("mono"),     QStringLiteral("sudo"),       QStringLiteral("pkexec"),
+        QStringLiteral("xdg-open"), QStringLiteral("gio"),        QStringLiteral("gtk-launch"),
+        QStringLiteral("exo-open"), QStringLiteral("kioclient5"),
+    };
+    return kLaunchers.contains(name);
+}
+
+QString realPath(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+} // namespace
+
+ProgramIconIndex::ProgramIconIndex(const QStringList& applicationDirs) {
+    QSet<QString> seenIds;
+    for (const QString& root : applicationDirs) {
+        if (root.isEmpty() || !QFileInfo(root).isDir())
+            continue;
+        QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            // The desktop file id: the path below the folder with "/" as "-"; the first folder wins.
+            QString id = QDir(root).relativeFilePath(path);
+            id.replace(u'/', u'-');
+            if (seenIds.contains(id))
+                continue;
+            seenIds.insert(id);
+
+            const std::optional<QByteArray> data = readRegularFile(path, kTextFileCap);
+            if (!data)
+                continue;
+            KeyFilePtr file(g_key_file_new());
+            if (!g_key_file_load_from_data(file.get(), data->constData(), gsize(data->size()),
+                                           G_KEY_FILE_NONE, nullptr))
+                continue;
+            constexpr const char* kGroup = "Desktop Entry";
+            GCharPtr type(g_key_file_get_string(file.get(), kGroup, "Type", nullptr));
+            if (!type || qstrcmp(type.get(), "Application") != 0 ||
+                g_key_file_get_boolean(file.get(), kGroup, "Hidden", nullptr))
+                continue;
+            GCharPtr icon(g_key_file_get_locale_string(file.get(), kGroup, "Icon", nullptr, nullptr));
+            GCharPtr exec(g_key_file_get_string(file.get(), kGroup, "Exec", nullptr));
+            GCharPtr tryExec(g_key_file_get_string(file.get(), kGroup, "TryExec", nullptr));
+            const QString iconValue = icon ? QString::fromUtf8(icon.get()).trimmed() : QString();
+            if (iconValue.isEmpty())
+                continue;
+
+            // An entry that runs the program plainly, that is shown, and that is named after the program
+            // is the one whose icon stands for it.
+            const bool shown = !g_key_file_get_boolean(file.get(), kGroup, "NoDisplay", nullptr);
+            QStringList programs;
+            int plainBonus = 0;
+            if (exec) {
+                const std::optional<QStringList> argv = splitDesktopExec(QString::fromUtf8(exec.get()));
+                if (argv && !argv->isEmpty()) {
+                    programs.append(argv->first());
+                    plainBonus = argv->size() == 1 ? 4 : 0;
+                }
+            }
+            if (tryExec)
+                programs.append(QString::fromUtf8(tryExec.get()).trimmed());
+            for (qsizetype i = 0; i < programs.size(); ++i) {
+                const QString& program = programs[i];
+                const QString name = QFileInfo(program).fileName();
+                if (name.isEmpty() || isLauncherProgram(name))
+                    continue;
+                const bool namedAfter = id.chopped(8).section(u'-', -1) == name || id.chopped(8) == name;
+                const int rank = (i == 0 ? plainBonus : 0) + (shown ? 2 : 0) + (namedAfter ? 1 : 0);
+                QString full;
+                if (program.contains(u'/')) {
+                    full = realPath(program);
+                } else {
+                    GCharPtr found(g_find_program_in_path(QFile::encodeName(program).constData()));
+                    if (found)
+                        full = realPath(QFile::decodeName(found.get()));
+                }
+                if (!full.isEmpty())
+                    add(full, m_byPath, iconValue, rank);
+                add(name, m_byName, iconValue, rank);
+            }
+        }
+    }
+}
+
+void ProgramIconIndex::add(const QString& key, QHash<QString, Candidate>& map, const QString& icon,
+                           int rank) {
+    Candidate& slot = map[key];
+    if (rank > slot.rank)
+        slot = Candidate{icon, rank};
+}
+
+QString ProgramIconIndex::iconFor(const QString& programPath) const {
+    if (!usablePath(programPath))
+        return {};
+    const QString full = realPath(programPath);
+    if (const auto it = m_byPath.constFind(full); it != m_byPath.cend())
+        return it->icon;
+    for (const QString& name : {QFileInfo(programPath).fileName(), QFileInfo(full).fileName()}) {
+        if (const auto it = m_byName.constFind(name); it != m_byName.cend())
+            return it->icon;
+    }
+    return {};
+}
+
+const ProgramIconIndex& ProgramIconIndex::system() {
+    static const ProgramIconIndex instance = [] {
+        QStringList dirs{QString::fromUtf8(g_get_user_data_dir()) + QStringLiteral("/applications")};
+        for (const gchar* const* dir = g_get_system_data_dirs(); dir && *dir; ++dir)
+            dirs.append(QString::fromUtf8(*dir) + QStringLiteral("/applications"));
+        return ProgramIconIndex(dirs);
+    }();
+    return instance;
+}
+
+// ---- the stock library ----
+
+namespace {
+
+struct StockEntry {
+    const char* themeNames; // blank-separated, best first
+    const char* bundled;    // picture under :/vopaki/icons/
+};
+
+// Numbered the way old settings files expect the system library to be numbered.
+constexpr std::array<StockEntry, 41> kStock{{
+    {"text-x-generic", "document"},                         // 0 document
+    {"x-office-document text-x-generic", "text"},           // 1 document with text
+    {"application-x-executable", "program"},                // 2 program
+    {"folder", "folder"},                                   // 3 folder
+    {"folder-open folder", "folder-open"},                  // 4 open folder
+    {"media-floppy drive-removable-media", "drive"},        // 5 floppy disk
+    {"media-floppy drive-removable-media", "drive"},        // 6 floppy disk
+    {"drive-removable-media", "drive"},                     // 7 removable drive
+    {"drive-harddisk", "drive"},                            // 8 hard disk
+    {"folder-remote network-server", "drive"},              // 9 network drive
+    {"network-offline folder-remote", "drive"},             // 10 disconnected network drive
+    {"drive-optical media-optical", "drive"},               // 11 optical drive
+    {"drive-harddisk-solidstate drive-harddisk", "drive"},  // 12 RAM disk
+    {"network-workgroup", "computer"},                      // 13 whole network
+    {"applications-internet web-browser", "computer"},      // 14 internet
+    {"computer", "computer"},                               // 15 computer
+    {"printer", "computer"},                                // 16 printer
+    {"network-workgroup", "computer"},                      // 17 network places
+    {"network-workgroup", "computer"},                      // 18 workgroup
+    {"applications-other", "folder"},                       // 19 programs
+    {"document-open-recent folder-documents", "folder"},    // 20 recent documents
+    {"preferences-system", "program"},                      // 21 settings
+    {"system-search edit-find", "program"},                 // 22 search
+    {"help-browser help-contents", "text"},                 // 23 help
+    {"system-run", "program"},                              // 24 run
+    {"system-suspend system-shutdown", "computer"},         // 25 suspend
+    {"computer", "computer"},                               // 26 docking
+    {"system-shutdown", "computer"},                        // 27 shut down
+    {"folder-publicshare", "folder"},                       // 28 shared
+    {"emblem-symbolic-link go-jump", "document"},           // 29 shortcut
+    {"go-next", "document"},                                // 30 arrow
+    {"user-trash", "trash"},                                // 31 empty waste basket
+    {"user-trash-full", "trash-full"},                      // 32 full waste basket
+    {"network-wired network-transmit-receive", "computer"}, // 33 dial-up
+    {"user-desktop", "folder"},                             // 34 desktop
+    {"preferences-system preferences-desktop", "program"},  // 35 control panel
+    {"applications-other folder", "folder"},                // 36 program group
+    {"printer", "folder"},                                  // 37 printers folder
+    {"font-x-generic preferences-desktop-font", "folder"},  // 38 fonts folder
+    {"preferences-desktop", "program"},                     // 39 desktop settings
+    {"media-optical-audio media-optical", "drive"},         // 40 audio disc
+}};
+
+} // namespace
+
+int stockIconCount() {
+    return int(kStock.size());
+}
+
+QStringList stockIconNames(int index) {
+    if (index < 0 || index >= stockIconCount())
+        return {};
+    return QString::fromLatin1(kStock[size_t(index)].themeNames).split(u' ', Qt::SkipEmptyParts);
+}
+
+QImage bundledStockImage(int index) {
+    if (index < 0 || index >= stockIconCount())
+        return {};
+    return toIconImage(
+        QImage(QStringLiteral(":/vopaki/icons/%1.png").arg(QLatin1String(kStock[size_t(index)].bundled))));
+}
+
+IconHandle stockIcon(const IconTheme& theme, int index) {
+    if (index < 0 || index >= stockIconCount())
+        return {};
+    QImage image = theme.loadFirst(stockIconNames(index));
+    if (image.isNull())
+        image = bundledStockImage(index);
+    return IconHandle(image);
+}
+
+} // namespace icons
+
+using namespace icons;
+
+QString stockIconLibrary() {
+    return getSystemFolder() + QStringLiteral("/shell32.dll");
+}
+
+int iconCount(const QString& path) {
+    switch (classify(path)) {
+    case Kind::Stock:
+        return stockIconCount();
+    case Kind::IconFile:
+        return readIconFile(path, lowerSuffix(path)).isNull() ? 0 : 1;
+    case Kind::DesktopFile:
+        return desktopFileIcon(path).isEmpty() ? 0 : 1;
+    case Kind::Program:
+    case Kind::Folder:
+        return 1;
+    case Kind::Missing:
+    case Kind::NoIcon:
+        break;
+    }
+    return 0;
+}
+
+IconHandle extractIcon(const QString& path, int index) {
+    const Kind kind = classify(path);
+    switch (kind) {
+    case Kind::Missing:
+        return {};
+    case Kind::NoIcon:
+        return IconHandle::blank();
+    case Kind::Stock:
+        return stockIcon(IconTheme::system(), index);
+    case Kind::IconFile: {
+        const QImage image = readIconFile(path, lowerSuffix(path));
+        if (image.isNull())
+            return IconHandle::blank();
+        return index == 0 ? IconHandle(image) : IconHandle();
+    }
+    case Kind::DesktopFile: {
+        const QString value = desktopFileIcon(path);
+        if (value.isEmpty())
+            return IconHandle::blank();
+        if (index != 0)
+            return {};
+        // An entry naming an icon nobody has still shows as a program, as on the desktop.
+        const QImage image = iconFromValue(value);
+        return IconHandle(image.isNull() ? stockImage(kStockProgram) : image);
+    }
+    case Kind::Program: {
+        if (index != 0)
+            return {};
+        const QImage image = iconFromValue(ProgramIconIndex::system().iconFor(path));
+        return IconHandle(image.isNull() ? stockImage(kStockProgram) : image);
+    }
+    case Kind::Folder:
+        return index == 0 ? IconHandle(stockImage(kStockFolder)) : IconHandle();
+    }
+    return {};
+}

@@ -50,7 +50,9 @@ QString getFolderPart(const QString& path) {
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-QString getFileNamePart(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+QString getFileNamePart(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
 
 QString getExtension(const QString& path) {
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -98,7 +100,9 @@ QString getShortPath(const QString& path) {
     return path;
 }
 
-QString getSystemFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/system"); }
+QString getSystemFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/system");
+}
 
 QString getWindowsFolder() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -138,4 +142,6 @@ QString makeFileList(const QStringList& paths) {
     return list;
 }
 
-QStringList splitFileList(const QString& fileList) { return fileList.split(QChar(0), Qt::SkipEmptyParts); }
+QStringList splitFileList(const QString& fileList) {
+    return fileList.split(QChar(0), Qt::SkipEmptyParts);
+}

@@ -1,1 +1,659 @@
 #include "items/Module1Gui.h"
+
+#include "dialogs/MessageBox.h"
+#include "items/Module1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+module1::DialogAnswerer g_dialogAnswerer;
+
+const QString kConfirmTitle = QStringLiteral("vopakidock - 確認");
+
+QByteArray local(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// "path: reason" for the message boxes.
+QString describe(const QString& path, int error) {
+    return QStringLiteral("%1: %2").arg(path, errorText(error));
+}
+
+bool lstatPath(const QString& path, struct stat& st) {
+    return ::lstat(local(path).constData(), &st) == 0;
+}
+
+bool isRealFolder(const struct stat& st) {
+    return S_ISDIR(st.st_mode);
+}
+
+QString withoutTrailingSlash(QString path) {
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+QString joinPath(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now so that a late write error (full disk, network file system) is seen.
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// The names in a folder. Fails instead of giving a short list, so that a move never deletes what it
+// could not see.
+bool listFolder(const QString& path, QStringList& names, QString& error) {
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(local(path).constData()));
+    if (!dir) {
+        error = describe(path, errno);
+        return false;
+    }
+    names.clear();
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0) {
+                error = describe(path, errno);
+                return false;
+            }
+            return true;
+        }
+        const char* n = entry->d_name;
+        if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0)
+            continue;
+        names << QFile::decodeName(n);
+    }
+}
+
+bool removeTree(const QString& path, QString& error) {
+    struct stat st {};
+    if (!lstatPath(path, st)) {
+        if (errno == ENOENT)
+            return true;
+        error = describe(path, errno);
+        return false;
+    }
+    if (isRealFolder(st)) {
+        QStringList names;
+        if (!listFolder(path, names, error))
+            return false;
+        for (const QString& name : names)
+            if (!removeTree(joinPath(path, name), error))
+                return false;
+        if (::rmdir(local(path).constData()) != 0) {
+            error = describe(path, errno);
+            return false;
+        }
+        return true;
+    }
+    if (::unlink(local(path).constData()) != 0) {
+        error = describe(path, errno);
+        return false;
+    }
+    return true;
+}
+
+// A name beside `name` in `folder` that nothing uses, hidden, for work in progress.
+QString stagingName(const QString& folder, const QString& name) {
+    struct stat st {};
+    for (;;) {
+        const QString candidate =
+            joinPath(folder, QStringLiteral(".%1.vopaki-%2")
+                                 .arg(name)
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        // Anything but "exists" ends the search; creating the item reports a real problem.
+        if (!lstatPath(candidate, st))
+            return candidate;
+    }
+}
+
+// "name - コピー.ext", then "name - コピー (2).ext", ... for a copy into the item's own folder.
+QString copyName(const QString& folder, const QString& name, bool isFolder) {
+    const QString stem = isFolder ? name : removeExtension(name);
+    const QString extension = name.mid(stem.size());
+    struct stat st {};
+    for (int n = 1;; ++n) {
+        const QString suffix = n == 1 ? QStringLiteral(" - コピー") : QStringLiteral(" - コピー (%1)").arg(n);
+        const QString candidate = joinPath(folder, stem + suffix + extension);
+        if (!lstatPath(candidate, st))
+            return candidate;
+    }
+}
+
+QString shortList(const QStringList& paths) {
+    constexpr int shown = 5;
+    QStringList lines;
+    for (int i = 0; i < paths.size() && i < shown; ++i)
+        lines << paths[i];
+    if (paths.size() > shown)
+        lines << QStringLiteral("ほか %1 件").arg(paths.size() - shown);
+    return lines.join(u'\n');
+}
+
+enum class Kind { Copy, Move };
+
+class FileOperation {
+public:
+    FileOperation(Kind kind, const QString& destination)
+        : m_kind(kind), m_destination(withoutTrailingSlash(destination)),
+          m_verb(kind == Kind::Copy ? QStringLiteral("コピー") : QStringLiteral("移動")) {}
+
+    int run(const QStringList& listed) {
+        QStringList sources;
+        for (const QString& path : listed)
+            sources << withoutTrailingSlash(path);
+        if (sources.isEmpty())
+            return 0;
+
+        struct stat st {};
+        if (m_destination.isEmpty() || ::stat(local(m_destination).constData(), &st) != 0 ||
+            !S_ISDIR(st.st_mode)) {
+            msgbox::warning(
+                nullptr,
+                QStringLiteral("%1先のフォルダー「%2」が見つかりません。").arg(m_verb, m_destination));
+            return 1;
+        }
+        m_destinationCanonical = QFileInfo(m_destination).canonicalFilePath();
+        m_severalItems = sources.size() > 1;
+
+        for (const QString& source : sources)
+            measure(source);
+        m_progress =
+            std::make_unique<QProgressDialog>(QString(), QStringLiteral("キャンセル"), 0, kProgressSteps);
+        m_progress->setWindowTitle(QStringLiteral("vopakidock"));
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(500);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        m_progress->setValue(0);
+
+        bool everything = true;
+        for (const QString& source : sources) {
+            if (m_cancelled) {
+                everything = false;
+                break;
+            }
+            m_progress->setLabelText(
+                QStringLiteral("「%1」を%2しています...").arg(getFileNamePart(source), m_verb));
+            if (!transfer(source))
+                everything = false;
+        }
+        m_progress->close();
+        m_progress.reset();
+        return everything ? 0 : 1;
+    }
+
+private:
+    static constexpr int kProgressSteps = 1000;
+    // Progress counts bytes, and each item as if it were this big, so that many small files move the bar.
+    static constexpr quint64 kItemCost = 4096;
+
+    void measure(const QString& path) {
+        struct stat st {};
+        if (!lstatPath(path, st))
+            return;
+        m_total += kItemCost;
+        if (S_ISREG(st.st_mode))
+            m_total += quint64(st.st_size);
+        if (isRealFolder(st)) {
+            QStringList names;
+            QString ignored;
+            if (listFolder(path, names, ignored))
+                for (const QString& name : names)
+                    measure(joinPath(path, name));
+        }
+    }
+
+    // Advances the progress; false once the user has cancelled.
+    bool advance(quint64 amount) {
+        m_done += amount;
+        const quint64 total = m_total == 0 ? 1 : m_total;
+        const quint64 done = m_done > total ? total : m_done;
+        m_progress->setValue(int(done * kProgressSteps / total));
+        if (m_progress->wasCanceled())
+            m_cancelled = true;
+        return !m_cancelled;
+    }
+
+    void fail(const QString& source, const QString& detail) {
+        msgbox::warning(nullptr,
+                        QStringLiteral("「%1」を%2できませんでした。\n%3").arg(source, m_verb, detail));
+    }
+
+    QMessageBox::StandardButton askOverwrite(const QString& name) {
+        if (m_answerForAll != QMessageBox::NoButton)
+            return m_answerForAll;
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        if (m_severalItems)
+            buttons |= QMessageBox::YesToAll | QMessageBox::NoToAll;
+        const QString text = QStringLiteral("「%1」は既にあります。上書きしますか？\n（はい: 上書き／いいえ: "
+                                            "スキップ／キャンセル: 中止）")
+                                 .arg(name);
+        const auto answer =
+            msgbox::show(nullptr, kConfirmTitle, text, QMessageBox::Question, buttons, QMessageBox::No);
+        if (answer == QMessageBox::YesToAll)
+            m_answerForAll = QMessageBox::Yes;
+        else if (answer == QMessageBox::NoToAll)
+            m_answerForAll = QMessageBox::No;
+        return m_answerForAll != QMessageBox::NoButton ? m_answerForAll : answer;
+    }
+
+    // One listed item; true when it was done.
+    bool transfer(const QString& source) {
+        struct stat st {};
+        if (!lstatPath(source, st)) {
+            msgbox::warning(nullptr, QStringLiteral("「%1」が見つかりません。").arg(source));
+            return false;
+        }
+        const QString name = getFileNamePart(source);
+        if (name.isEmpty() || name == u"." || name == u"..") {
+            msgbox::warning(nullptr, QStringLiteral("「%1」は%2できません。").arg(source, m_verb));
+            return false;
+        }
+        if (isRealFolder(st)) {
+            const QString canonical = QFileInfo(source).canonicalFilePath();
+            if (m_destinationCanonical == canonical || m_destinationCanonical.startsWith(canonical + u'/')) {
+                msgbox::warning(
+                    nullptr,
+                    QStringLiteral("「%1」を、それ自身の中に%2することはできません。").arg(source, m_verb));
+                return false;
+            }
+        }
+
+        QString target = joinPath(m_destination, name);
+        struct stat existing {};
+        bool replacing = false;
+        if (lstatPath(target, existing)) {
+            if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
+                if (m_kind == Kind::Move) {
+                    msgbox::warning(nullptr,
+                                    QStringLiteral("「%1」の移動元と移動先が同じです。").arg(source));
+                    return false;
+                }
+                target = copyName(m_destination, name, isRealFolder(st));
+            } else {
+                // Replacing a folder that holds the item would throw the item away with it.
+                const QString targetCanonical = QFileInfo(target).canonicalFilePath();
+                if (isRealFolder(existing) &&
+                    QFileInfo(source).canonicalFilePath().startsWith(targetCanonical + u'/')) {
+                    msgbox::warning(nullptr,
+                                    QStringLiteral("「%1」は「%2」の中にあるため、上書きできません。")
+                                        .arg(source, target));
+                    return false;
+                }
+                switch (askOverwrite(name)) {
+                case QMessageBox::Yes:
+                    replacing = true;
+                    break;
+                case QMessageBox::No:
+                    return false;
+                default:
+                    m_cancelled = true;
+                    return false;
+                }
+            }
+        }
+
+        // A replaced item stays untouched until its successor is complete.
+        const QString staging = replacing ? stagingName(m_destination, name) : target;
+        bool renamed = false;
+        if (m_kind == Kind::Move) {
+            if (::rename(local(source).constData(), local(staging).constData()) == 0) {
+                renamed = true;
+                advance(subtreeCost(staging, st));
+            } else if (errno != EXDEV) {
+                fail(source, describe(source, errno));
+                return false;
+            }
+        }
+        if (!renamed) {
+            QString error;
+            if (!copyTree(source, staging, error)) {
+                QString ignored;
+                removeTree(staging, ignored);
+                if (!m_cancelled)
+                    fail(source, error);
+                return false;
+            }
+        }
+
+        if (replacing) {
+            QString error;
+            if (!replace(target, staging, error)) {
+                QString ignored;
+                if (renamed)
+                    ::rename(local(staging).constData(), local(source).constData());
+                else
+                    removeTree(staging, ignored);
+                msgbox::warning(nullptr,
+                                QStringLiteral("「%1」を上書きできませんでした。\n%2").arg(target, error));
+                return false;
+            }
+        }
+
+        if (m_kind == Kind::Move && !renamed) {
+            QString error;
+            if (!removeTree(source, error)) {
+                msgbox::warning(
+                    nullptr,
+                    QStringLiteral("「%1」は移動先にコピーしましたが、元の場所から削除できませんでした。\n%2")
+                        .arg(source, error));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // What a renamed item counts for in the progress, as measured beforehand.
+    quint64 subtreeCost(const QString& path, const struct stat& st) {
+        if (!isRealFolder(st))
+            return kItemCost + (S_ISREG(st.st_mode) ? quint64(st.st_size) : 0);
+        const quint64 before = m_total;
+        measure(path);
+        const quint64 cost = m_total - before;
+        m_total = before;
+        return cost;
+    }
+
+    // Puts `staging` in place of `target`; the old item is set aside first and removed last.
+    bool replace(const QString& target, const QString& staging, QString& error) {
+        struct stat oldSt {
+        }, newSt{};
+        if (!lstatPath(target, oldSt) || !lstatPath(staging, newSt)) {
+            error = describe(target, errno);
+            return false;
+        }
+        if (!isRealFolder(oldSt) && !isRealFolder(newSt)) {
+            if (::rename(local(staging).constData(), local(target).constData()) != 0) {
+                error = describe(target, errno);
+                return false;
+            }
+            return true;
+        }
+        const QString aside = stagingName(m_destination, getFileNamePart(target));
+        if (::rename(local(target).constData(), local(aside).constData()) != 0) {
+            error = describe(target, errno);
+            return false;
+        }
+        if (::rename(local(staging).constData(), local(target).constData()) != 0) {
+            error = describe(target, errno);
+            ::rename(local(aside).constData(), local(target).constData());
+            return false;
+        }
+        if (!removeTree(aside, error)) {
+            error = QStringLiteral("古い「%1」を削除できませんでした。\n%2").arg(target, error);
+            return false;
+        }
+        return true;
+    }
+
+    // Copies an item to `to`, which must not exist; folders whole, symbolic links as links.
+    bool copyTree(const QString& from, const QString& to, QString& error) {
+        struct stat st {};
+        if (!lstatPath(from, st)) {
+            error = describe(from, errno);
+            return false;
+        }
+        const QByteArray toLocal = local(to);
+        if (isRealFolder(st)) {
+            if (::mkdir(toLocal.constData(), 0700) != 0) {
+                error = describe(to, errno);
+                return false;
+            }
+            QStringList names;
+            if (!listFolder(from, names, error))
+                return false;
+            for (const QString& name : names)
+                if (!copyTree(joinPath(from, name), joinPath(to, name), error))
+                    return false;
+            const timespec times[2] = {st.st_atim, st.st_mtim};
+            ::utimensat(AT_FDCWD, toLocal.constData(), times, 0);
+            if (::chmod(toLocal.constData(), st.st_mode & 07777) != 0) {
+                error = describe(to, errno);
+                return false;
+            }
+            return advance(kItemCost);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            QByteArray linkTarget(qsizetype(st.st_size > 0 ? st.st_size : 4095) + 1, '\0');
+            const ssize_t length =
+                ::readlink(local(from).constData(), linkTarget.data(), size_t(linkTarget.size()));
+            if (length < 0 || length >= linkTarget.size()) {
+                error = describe(from, length < 0 ? errno : ENAMETOOLONG);
+                return false;
+            }
+            linkTarget.truncate(length);
+            if (::symlink(linkTarget.constData(), toLocal.constData()) != 0) {
+                error = describe(to, errno);
+                return false;
+            }
+            return advance(kItemCost);
+        }
+        if (S_ISREG(st.st_mode))
+            return copyFile(from, to, error) && advance(kItemCost);
+        // FIFOs, sockets and devices are made anew; devices only when we may.
+        if (::mknod(toLocal.constData(), st.st_mode, st.st_rdev) != 0) {
+            error = describe(to, errno);
+            return false;
+        }
+        return advance(kItemCost);
+    }
+
+    bool copyFile(const QString& from, const QString& to, QString& error) {
+        // Non-blocking, so that a file swapped for a FIFO meanwhile cannot hang us; checked below.
+        Fd in(::open(local(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        struct stat st {};
+        if (!in.valid() || ::fstat(in.get(), &st) != 0) {
+            error = describe(from, errno);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = describe(from, EINVAL);
+            return false;
+        }
+        Fd out(::open(local(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!out.valid()) {
+            error = describe(to, errno);
+            return false;
+        }
+        std::unique_ptr<char[]> buffer(new char[kChunk]);
+        for (;;) {
+            const ssize_t got = ::read(in.get(), buffer.get(), kChunk);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = describe(from, errno);
+                return false;
+            }
+            if (got == 0)
+                break;
+            for (ssize_t written = 0; written < got;) {
+                const ssize_t n = ::write(out.get(), buffer.get() + written, size_t(got - written));
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    error = describe(to, errno);
+                    return false;
+                }
+                written += n;
+            }
+            if (!advance(quint64(got)))
+                return false;
+        }
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        if (::fchmod(out.get(), st.st_mode & 07777) != 0 || ::futimens(out.get(), times) != 0 ||
+            !out.close()) {
+            error = describe(to, errno);
+            return false;
+        }
+        return true;
+    }
+
+    static constexpr size_t kChunk = 1 << 20;
+
+    const Kind m_kind;
+    const QString m_destination;
+    const QString m_verb;
+    QString m_destinationCanonical;
+    bool m_severalItems = false;
+    bool m_cancelled = false;
+    QMessageBox::StandardButton m_answerForAll = QMessageBox::NoButton;
+    quint64 m_total = 0;
+    quint64 m_done = 0;
+    std::unique_ptr<QProgressDialog> m_progress;
+};
+
+// "*.txt;*.log" → "*.txt *.log"; "*.*" means every file here, dotless names included.
+QStringList filterPatterns(const QString& patterns) {
+    QStringList result;
+    for (QString p : patterns.split(u';', Qt::SkipEmptyParts)) {
+        p = p.trimmed();
+        if (p == u"*.*")
+            p = QStringLiteral("*");
+        if (!p.isEmpty() && !result.contains(p))
+            result << p;
+    }
+    if (result.isEmpty())
+        result << QStringLiteral("*");
+    return result;
+}
+
+// Descriptions often repeat their patterns, "Text (*.txt)"; Qt adds them itself.
+QString filterDescription(QString description) {
+    description = description.trimmed();
+    if (description.endsWith(u')')) {
+        const qsizetype open = description.lastIndexOf(u'(');
+        if (open >= 0) {
+            const QString inside = description.mid(open);
+            if (inside.contains(u'*') || inside.contains(u'?'))
+                description = description.left(open).trimmed();
+        }
+    }
+    return description;
+}
+
+} // namespace
+
+namespace module1 {
+
+void setTestDialogAnswerer(DialogAnswerer answerer) {
+    g_dialogAnswerer = std::move(answerer);
+}
+
+QString toQtFileFilter(const QString& filter) {
+    const QStringList parts = filter.split(QChar(0));
+    QStringList entries;
+    // An empty description ends the list, as the double NUL at its end does.
+    for (qsizetype i = 0; i < parts.size() && !parts[i].isEmpty(); i += 2) {
+        const QStringList patterns = filterPatterns(parts.value(i + 1));
+        QString description = filterDescription(parts[i]);
+        if (description.isEmpty())
+            description = patterns.join(u' ');
+        entries << QStringLiteral("%1 (%2)").arg(description, patterns.join(u' '));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+} // namespace module1
+
+int copyFiles(const QString& fileList, const QString& destinationFolder) {
+    return FileOperation(Kind::Copy, destinationFolder).run(splitFileList(fileList));
+}
+
+int moveFiles(const QString& fileList, const QString& destinationFolder) {
+    return FileOperation(Kind::Move, destinationFolder).run(splitFileList(fileList));
+}
+
+int deleteFiles(const QString& fileList, int16_t mode) {
+    QStringList paths;
+    for (const QString& path : splitFileList(fileList))
+        paths << withoutTrailingSlash(path);
+    if (paths.isEmpty())
+        return 0;
+
+    const bool permanently = mode == 1;
+    if (permanently &&
+        !msgbox::question(
+            nullptr, QStringLiteral("選択したファイルを完全に削除しますか？この操作は元に戻せません。\n\n") +
+                         shortList(paths)))
+        return 1;
+
+    bool everything = true;
+    for (const QString& path : paths) {
+        struct stat st {};
+        if (!lstatPath(path, st)) {
+            msgbox::warning(nullptr, QStringLiteral("「%1」が見つかりません。").arg(path));
+            everything = false;
+            continue;
+        }
+        if (permanently) {
+            QString error;
+            if (!removeTree(path, error)) {
+                msgbox::warning(nullptr,
+                                QStringLiteral("「%1」を削除できませんでした。\n%2").arg(path, error));
+                everything = false;
+            }
+        } else if (!QFile::moveToTrash(path)) {
+            msgbox::warning(nullptr, QStringLiteral("「%1」をごみ箱に移動できませんでした。").arg(path));
+            everything = false;
+        }
+    }
+    return everything ? 0 : 1;
+}
+
+QString chooseFileToOpen(QWidget* owner, const QString& filter, const QString& initialFolder,
+                         const QString& title) {
+    if (g_dialogAnswerer)
+        return g_dialogAnswerer(title);
+    return QFileDialog::getOpenFileName(owner, title, initialFolder, module1::toQtFileFilter(filter));
+}
+
+QString browseForFolder(QWidget* owner, const QString& title) {
+    const QString chosen =
+        g_dialogAnswerer
+            ? g_dialogAnswerer(title)
+            : QFileDialog::getExistingDirectory(owner, title, QDir::homePath(), QFileDialog::ShowDirsOnly);
+    return chosen.isEmpty() ? kNone : chosen;
+}

@@ -45,6 +45,20 @@ QProcessEnvironment launchEnvironment() {
     return env;
 }
 
+QStringList splitCommandLine(const QString& commandLine) {
+    if (commandLine.trimmed().isEmpty())
+        return {};
+    gint argc = 0;
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(commandLine.toUtf8().constData(), &argc, &argv, nullptr))
+        return QProcess::splitCommand(commandLine);
+    QStringList out;
+    for (gint i = 0; i < argc; ++i)
+        out.append(QString::fromUtf8(argv[i]));
+    g_strfreev(argv);
+    return out;
+}
+
 bool hasUriScheme(const QString& text) {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     return scheme.match(text).hasMatch();

@@ -33,6 +33,10 @@ bool openUri(const QString& uri);
 // The environment started programs get: ours, without the variables that only steer this program.
 QProcessEnvironment launchEnvironment();
 
+// Splits a command line into arguments as a POSIX shell would (blanks, single and double quotes,
+// backslashes) without expanding anything. Unbalanced quotes fall back to a plain split.
+QStringList splitCommandLine(const QString& commandLine);
+
 // True for text that starts with a URI scheme such as "https:" or "mailto:".
 bool hasUriScheme(const QString& text);
 

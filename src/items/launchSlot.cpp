@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QWidget>
 
 namespace {
@@ -23,7 +22,7 @@ bool startApplication(const AppItem& item) {
         int32_t show = 0;
         return shellOpen(path, show);
     }
-    return shell::startProgram(item.appPath, QProcess::splitCommand(item.appCmdLineOption),
+    return shell::startProgram(item.appPath, shell::splitCommandLine(item.appCmdLineOption),
                                item.appDefaultFolder) == shell::StartResult::Started;
 }
 } // namespace

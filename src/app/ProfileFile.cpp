@@ -96,6 +96,8 @@ ProfileFile::Stamp ProfileFile::currentStamp() const {
 }
 
 void ProfileFile::refresh() {
+    if (m_batchDepth > 0 && m_loaded)
+        return; // the batch's own changes are not on disk yet
     const Stamp now = currentStamp();
     if (m_loaded && now == m_stamp)
         return;
@@ -327,16 +329,38 @@ bool ProfileFile::putMany(const QString& section, const QList<QPair<QString, std
     bool changed = false;
     for (const auto& [key, value] : entries)
         changed = applyPut(section, key, value) || changed;
+    if (m_batchDepth > 0) {
+        m_batchDirty = true;
+        return true;
+    }
     if (!changed) // nothing to write; a write still creates a missing file
         return m_stamp.exists || writeText(QString());
-
-    QString text = m_lines.join(u'\n');
-    if (!m_lines.isEmpty())
-        text += u'\n';
-    if (writeText(text))
+    if (writeText(serialized()))
         return true;
     m_lines = savedLines;
     index();
+    return false;
+}
+
+QString ProfileFile::serialized() const {
+    QString text = m_lines.join(u'\n');
+    if (!m_lines.isEmpty())
+        text += u'\n';
+    return text;
+}
+
+void ProfileFile::beginBatch() {
+    refresh();
+    ++m_batchDepth;
+}
+
+bool ProfileFile::endBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_batchDirty)
+        return true;
+    m_batchDirty = false;
+    if (writeText(serialized()))
+        return true;
+    m_loaded = false; // what could not be written is forgotten: the next read sees the file
     return false;
 }
 

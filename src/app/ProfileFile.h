@@ -33,6 +33,10 @@ public:
     // Several keys of one section in one write, as if put one after the other.
     bool putMany(const QString& section, const QList<QPair<QString, std::optional<QString>>>& entries);
 
+    // Between beginBatch and endBatch, writes change the parse only, and endBatch writes the file once.
+    void beginBatch();
+    bool endBatch();
+
     // The text stored after "=" for a value, and back. Plain values are stored as they are; a value
     // that would not survive a plain line (line breaks, blanks or quotes around it, control
     // characters) is stored as ESC followed by a backslash-escaped form.
@@ -69,6 +73,7 @@ private:
     void index();
     bool applyPut(const QString& section, const QString& key, const std::optional<QString>& value);
     bool writeText(const QString& text);
+    QString serialized() const;
 
     QString m_path;
     Stamp m_stamp;
@@ -78,4 +83,6 @@ private:
     bool m_bom = false;
     QHash<QString, Section> m_sections; // lower-case section -> first occurrence
     int m_parseCount = 0;
+    int m_batchDepth = 0;
+    bool m_batchDirty = false;
 };

@@ -23,8 +23,12 @@ FirstWindow chooseFirstWindow(bool firstStartup, int32_t ifopenlogo) {
 }
 
 void loadStartupState() {
-    writeVersionStamp();
-    appconfig::readGeneral(AppConfig);
+    {
+        // The version stamp and "firststartup" reach the file in one write.
+        INICont::Batch batch;
+        writeVersionStamp();
+        appconfig::readGeneral(AppConfig);
+    }
     appconfig::loadCommandHistory(commandHistory);
     loadItems(AppConfig.maxicon);
     appconfig::loadClipMemos(clipMemos);

@@ -21,6 +21,11 @@ const char* const kKeys[] = {"appPath",           "appIconPath",        "appTool
 QString itemSection(int32_t n) { return QStringLiteral("item_%1").arg(n); }
 
 void loadItem(int32_t n) {
+    loadItemDeferred(n);
+    resolveIcon(n);
+}
+
+void loadItemDeferred(int32_t n) {
     if (!inTable(n))
         return;
     const QString s = itemSection(n);
@@ -40,6 +45,14 @@ void loadItem(int32_t n) {
         item.appDefaultFolder = getFolderPart(item.appPath);
 
     item.appIconHandle = IconHandle();
+    item.appIconPending = true;
+}
+
+void resolveIcon(int32_t n) {
+    if (!inTable(n) || !appItems[n].appIconPending)
+        return;
+    AppItem& item = appItems[n];
+    item.appIconPending = false;
     if (item.appIconPath.isEmpty())
         return;
     item.appIconHandle = extractIcon(item.appIconPath, item.appiconNum);
@@ -53,6 +66,7 @@ void loadItem(int32_t n) {
 void saveItem(int32_t n) {
     if (!inTable(n))
         return;
+    resolveIcon(n); // the icon rule may change the icon path that is saved
     const QString s = itemSection(n);
     const AppItem& item = appItems[n];
     const QString values[] = {item.appPath,
@@ -82,5 +96,5 @@ void clearItem(int32_t n) {
 
 void loadItems(int32_t maxicon) {
     for (int32_t n = 1; n <= maxicon && n <= kMaxSlots; ++n)
-        loadItem(n);
+        loadItemDeferred(n);
 }

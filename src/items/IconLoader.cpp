@@ -100,22 +100,40 @@ bool isIconFileSuffix(const QString& suffix) {
     return kSuffixes.contains(suffix);
 }
 
-// Sizes nearer the drawn size win; at equal distance a larger picture (scaled down) beats a smaller one
-// (scaled up), and then the deeper one.
+// The picture that looks best at the drawn size: that size itself, else the smallest larger one (scaled
+// down), else the largest smaller one (scaled up); at equal size the deeper one.
 bool betterIcoImage(const QImage& candidate, const QImage& best) {
-    auto distance = [](const QImage& image) {
+    auto cost = [](const QImage& image) {
         const int side = std::max(image.width(), image.height());
-        return side >= kIconSize ? 2 * (side - kIconSize) : 2 * (kIconSize - side) + 1;
+        return side >= kIconSize ? side - kIconSize : 100000 + kIconSize - side;
     };
-    const int dc = distance(candidate);
-    const int db = distance(best);
-    if (dc != db)
-        return dc < db;
+    const int cc = cost(candidate);
+    const int cb = cost(best);
+    if (cc != cb)
+        return cc < cb;
     return candidate.depth() > best.depth();
 }
 
-// The images of an icon file. A Windows .ico holds one icon in several sizes, so it yields at most one
-// image: the size best for the grid.
+// The entries of an icon directory whose image lies inside the file; the others are not handed on.
+QList<int> icoEntriesInside(const QByteArray& data) {
+    auto u16 = [&](qsizetype at) { return int(quint8(data[at])) | int(quint8(data[at + 1])) << 8; };
+    auto u32 = [&](qsizetype at) { return qint64(u16(at)) | qint64(u16(at + 2)) << 16; };
+    QList<int> entries;
+    if (data.size() < 6 || u16(0) != 0 || u16(2) != 1)
+        return entries;
+    const int count = std::min(u16(4), kMaxIcoEntries);
+    const qint64 directoryEnd = 6 + 16 * qint64(u16(4));
+    for (int i = 0; i < count && 6 + 16 * (i + 1) <= data.size(); ++i) {
+        const qint64 size = u32(6 + 16 * i + 8);
+        const qint64 offset = u32(6 + 16 * i + 12);
+        if (size > 0 && offset >= directoryEnd && offset + size <= data.size())
+            entries.append(i);
+    }
+    return entries;
+}
+
+// The picture of an icon file at the drawn size. A Windows .ico holds one icon in several sizes, so it
+// gives one picture: the size that suits the grid best.
 QImage readIconFile(const QString& path, const QString& suffix) {
     const std::optional<QByteArray> data = readRegularFile(path, kIconFileCap);
     if (!data || data->isEmpty())
@@ -123,15 +141,14 @@ QImage readIconFile(const QString& path, const QString& suffix) {
     QBuffer buffer;
     buffer.setData(*data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, suffix == u"svgz" ? QByteArray("svgz") : suffix.toLatin1());
+    QImageReader reader(&buffer, suffix.toLatin1());
     if (suffix != u"ico")
         return toIconImage(readScaled(reader));
 
     QImage best;
-    const int count = std::min(reader.imageCount(), kMaxIcoEntries);
-    for (int i = 0; i < std::max(count, 1); ++i) {
-        if (i > 0 && !reader.jumpToImage(i))
-            break;
+    for (const int i : icoEntriesInside(*data)) {
+        if (!reader.jumpToImage(i))
+            continue;
         const QImage image = readScaled(reader);
         if (!image.isNull() && (best.isNull() || betterIcoImage(image, best)))
             best = image;

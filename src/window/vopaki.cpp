@@ -121,6 +121,18 @@ void vopaki::load() {
     placeControls();
     drawFace(0, 0);
     watchScreen();
+    // The icons off the page are loaded once the window is up.
+    QTimer::singleShot(0, this, [this] { resolvePendingIcons(1); });
+}
+
+void vopaki::resolvePendingIcons(int32_t from) {
+    constexpr int32_t kPerTurn = 16; // a few at a time, so that input is never kept waiting
+    const int32_t last = std::min<int32_t>(AppConfig.maxicon, kMaxSlots);
+    const int32_t to = std::min(from + kPerTurn - 1, last);
+    for (int32_t n = from; n <= to; ++n)
+        resolveIcon(n);
+    if (to < last)
+        QTimer::singleShot(0, this, [this, to] { resolvePendingIcons(to + 1); });
 }
 
 void vopaki::applySkin() {

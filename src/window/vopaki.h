@@ -103,6 +103,7 @@ private:
     void placeControls();
     void setTopMost(bool on);
     void watchScreen();
+    void resolvePendingIcons(int32_t from);
     void displayChanged();
 
     void clearFace();

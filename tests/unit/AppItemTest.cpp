@@ -84,6 +84,16 @@ TEST_F(AppItemTest, ClearLeavesTheSectionLineAndAnEmptySlot) {
     EXPECT_TRUE(appItems[5].appPath.isEmpty());
 }
 
+TEST_F(AppItemTest, DeferredIconsFollowTheSameRuleWhenNeeded) {
+    writeIni("[item_2]\nappPath=/bin/true\nappIconPath=/nowhere/icon.ico\nappFlag=1\n");
+    loadItems(14);
+    EXPECT_TRUE(appItems[2].appIconHandle.isNull());
+    EXPECT_EQ(appItems[2].appIconPath, "/nowhere/icon.ico");
+    saveItem(2); // saving applies the icon rule first, as loading always did
+    EXPECT_TRUE(iniBytes().contains("appIconPath=" + stockIconLibrary().toUtf8() + "\n"));
+    EXPECT_FALSE(appItems[2].appIconHandle.isNull());
+}
+
 TEST_F(AppItemTest, SlotsAboveMaxiconStayUntouched) {
     QByteArray ini;
     for (int n = 1; n <= 48; ++n)
@@ -104,7 +114,8 @@ TEST_F(AppItemTest, DamagedSlotsNeverCrash) {
     writeIni("[item_1]\nappFlag=99\nappiconNum=-5\nappIconPath=" + dir.path().toUtf8() +
              "\n[item_2]\nappFlag=-1\nappIconPath=" + fifo.toUtf8() + "\n[item_3]\nappIconPath=" +
              dir.filePath("bad.ico").toUtf8() + "\nappiconNum=-2147483648\n[item_4]\nappPath=\x1b/a\\nb/c\n");
-    loadItems(14);
+    for (int n = 1; n <= 4; ++n)
+        loadItem(n);
     EXPECT_EQ(appItems[1].appFlag, 99);
     EXPECT_EQ(appItems[4].appPath, "/a\nb/c");
     EXPECT_EQ(appItems[4].appDefaultFolder, "/a\nb/");

@@ -216,6 +216,17 @@ TEST_F(ProfileFileTest, EditsByOtherProgramsAreSeenAndUnchangedFilesAreNotRepars
     EXPECT_EQ(file.getInt("Setting", "maxicon", 0), 0);
 }
 
+TEST_F(ProfileFileTest, BatchWritesOnceAtTheEnd) {
+    writeBytes(path, "[s]\nk=1\n");
+    file.beginBatch();
+    ASSERT_TRUE(file.put("Version", "Version", QString("100001")));
+    ASSERT_TRUE(file.putMany("s", {{"k", QString("2")}, {"gone", std::nullopt}, {"new", QString("x")}}));
+    EXPECT_EQ(file.getInt("s", "k", 0), 2); // the batch reads its own writes
+    EXPECT_EQ(readBytes(path), "[s]\nk=1\n");
+    ASSERT_TRUE(file.endBatch());
+    EXPECT_EQ(readBytes(path), "[s]\nk=2\nnew=x\n[Version]\nVersion=100001\n");
+}
+
 TEST_F(ProfileFileTest, WritesKeepPermissionsAndSymbolicLinks) {
     writeBytes(path, "[s]\nk=1\n");
     ::chmod(QFile::encodeName(path).constData(), 0640);

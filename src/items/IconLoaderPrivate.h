@@ -1,0 +1,103 @@
+#pragma once
+
+// The parts of the icon loader and the shortcut reader that work on their own: a freedesktop icon theme
+// lookup, the index of which desktop entry runs which program, the stock library, and safe file reads.
+// The loader uses one process-wide instance of each; tests build their own from real folders.
+
+#include "items/IconLoader.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace icons {
+
+// The bytes of a regular file, at most `cap` of them. Anything else (missing, a folder, a FIFO, a device)
+// gives nothing; the file is opened without blocking, so a FIFO never waits for a writer.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 cap);
+
+// Any picture as the grid draws it: 32 x 32 ARGB32, scaled smoothly to fit and centred on transparency.
+QImage toIconImage(const QImage& image);
+
+// An icon theme and the themes it inherits, looked up by icon name.
+class IconTheme {
+public:
+    // `searchPaths` are folders holding themes (".../icons"), the first one winning; `themes` are the
+    // names to try in order, each followed by what it inherits, with "hicolor" always last; `pixmapDirs`
+    // hold icons outside any theme (/usr/share/pixmaps).
+    IconTheme(QStringList searchPaths, QStringList themes, QStringList pixmapDirs);
+    ~IconTheme();
+    IconTheme(const IconTheme&) = delete;
+    IconTheme& operator=(const IconTheme&) = delete;
+
+    // The file of the icon nearest to `size` pixels; empty when no theme has it. A name that is not found
+    // is retried without its last "-part" ("drive-harddisk-usb" -> "drive-harddisk").
+    QString findFile(const QString& name, int size = kIconSize) const;
+    // The icon at the drawn size; null when not found. Kept for the life of the theme.
+    QImage load(const QString& name) const;
+    // The first of the names that is found.
+    QImage loadFirst(const QStringList& names) const;
+
+    // The desktop's theme: the one the desktop names (when a GUI application runs), then Adwaita and
+    // hicolor, looked for in the XDG data folders.
+    static const IconTheme& system();
+
+private:
+    struct Theme;
+    const Theme* theme(const QString& name) const;
+    QString lookupInTheme(const Theme& theme, const QString& name, int size) const;
+    QString lookupUnthemed(const QString& name) const;
+
+    QStringList m_searchPaths;
+    QStringList m_chain;
+    QStringList m_pixmapDirs;
+    mutable std::mutex m_mutex;
+    mutable QHash<QString, std::shared_ptr<Theme>> m_themes;
+    mutable QHash<QString, QImage> m_images;
+};
+
+// Which icon the desktop shows for a program: the Icon of the desktop entry whose Exec (or TryExec) runs
+// it, matched by the program's real path, else by its file name.
+class ProgramIconIndex {
+public:
+    // `applicationDirs` are "applications" folders, the first one winning for an entry found in several.
+    explicit ProgramIconIndex(const QStringList& applicationDirs);
+    // The entry's Icon value (a theme name or an absolute path); empty when no entry runs the program.
+    QString iconFor(const QString& programPath) const;
+
+    // Built once from $XDG_DATA_HOME and $XDG_DATA_DIRS.
+    static const ProgramIconIndex& system();
+
+private:
+    struct Candidate {
+        QString icon;
+        int rank = -1;
+    };
+    void add(const QString& key, QHash<QString, Candidate>& map, const QString& icon, int rank);
+
+    QHash<QString, Candidate> m_byPath;
+    QHash<QString, Candidate> m_byName;
+};
+
+// The stock library: a fixed table of icons drawn from the theme, each with a bundled picture behind it
+// so that every entry has an image even without any theme installed.
+int stockIconCount();
+// The theme names tried for an entry, best first; empty for an index outside the table.
+QStringList stockIconNames(int index);
+// The entry from `theme`, else its bundled picture; null for an index outside the table.
+IconHandle stockIcon(const IconTheme& theme, int index);
+// The bundled picture of an entry alone (null when the bundle is not linked in).
+QImage bundledStockImage(int index);
+
+// The program and arguments of a desktop entry's Exec value (as the key-file reader returns it), quoted
+// and escaped by the Desktop Entry rules the way GIO reads them: field codes are dropped, "%%" is "%".
+// Nothing when the value is malformed (an unterminated quote).
+std::optional<QStringList> splitDesktopExec(const QString& exec);
+
+} // namespace icons

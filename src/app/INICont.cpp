@@ -44,8 +44,12 @@ QString INICont::iniFileNameFor(const QString& programFolder, bool programFolder
 }
 
 ProfileFile& INICont::settingsFile() {
+    // The program folder, its writability and the login do not change while the program runs: the
+    // name is worked out once.
+    if (g_file)
+        return *g_file;
     const QString name = g_override.isEmpty() ? computeIniFileName() : g_override;
-    if (!g_file || g_file->path() != name) {
+    {
         g_file = std::make_unique<ProfileFile>(name);
         if (g_override.isEmpty()) // the per-user folder may not exist yet
             QDir().mkpath(QFileInfo(name).absolutePath());

@@ -296,30 +296,56 @@ bool ProfileFile::put(const QString& section, const QString& key, const std::opt
     return putMany(section, {{key, value}});
 }
 
+void ProfileFile::shiftLines(int from, int by) {
+    for (Section& sec : m_sections) {
+        if (sec.headerLine >= from)
+            sec.headerLine += by;
+        if (sec.lastKeyLine >= from)
+            sec.lastKeyLine += by;
+        for (int& line : sec.keyLines)
+            if (line >= from)
+                line += by;
+    }
+}
+
 bool ProfileFile::applyPut(const QString& section, const QString& key, const std::optional<QString>& value) {
-    auto s = m_sections.constFind(section.toLower());
+    // The index is kept up to date by hand: rebuilding it for every key would make writing a few
+    // hundred slots cost as much as parsing the file a few hundred times.
+    const QString sectionLower = section.toLower();
+    auto s = m_sections.find(sectionLower);
     const QString eol = m_crlf ? QStringLiteral("\r") : QString();
     const QString newLine = value ? key + u'=' + encodeValue(*value) : QString();
 
-    if (s == m_sections.constEnd()) {
+    if (s == m_sections.end()) {
         if (!value)
             return false;
+        Section sec;
+        sec.headerLine = static_cast<int>(m_lines.size());
+        sec.lastKeyLine = sec.headerLine + 1;
+        sec.keyLines.insert(key.toLower(), sec.lastKeyLine);
         m_lines.append(u'[' + section + u']' + eol);
         m_lines.append(newLine + eol);
-    } else {
-        auto k = s->keyLines.constFind(key.toLower());
-        if (k != s->keyLines.constEnd()) {
-            if (value) // the line keeps its own ending
-                m_lines[*k] = newLine + (m_lines[*k].endsWith(u'\r') ? QStringLiteral("\r") : QString());
-            else
-                m_lines.removeAt(*k);
-        } else if (value) {
-            m_lines.insert(s->lastKeyLine + 1, newLine + eol);
-        } else {
-            return false;
-        }
+        m_sections.insert(sectionLower, sec);
+        return true;
     }
-    index();
+    auto k = s->keyLines.constFind(key.toLower());
+    if (k != s->keyLines.constEnd()) {
+        if (value) { // the line keeps its own ending
+            m_lines[*k] = newLine + (m_lines[*k].endsWith(u'\r') ? QStringLiteral("\r") : QString());
+        } else {
+            m_lines.removeAt(*k);
+            index(); // a second line of the same key may come to light
+        }
+        return true;
+    }
+    if (!value)
+        return false;
+    const int at = s->lastKeyLine + 1;
+    m_lines.insert(at, newLine + eol);
+    shiftLines(at, 1);
+    s = m_sections.find(sectionLower);
+    s->keyLines.insert(key.toLower(), at);
+    s->lastKeyLine = at;
     return true;
 }
 

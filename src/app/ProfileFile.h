@@ -71,6 +71,7 @@ private:
     void refresh();
     void parse(const QString& text);
     void index();
+    void shiftLines(int from, int by);
     bool applyPut(const QString& section, const QString& key, const std::optional<QString>& value);
     bool writeText(const QString& text);
     QString serialized() const;

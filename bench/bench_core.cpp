@@ -8,6 +8,7 @@
 #include "app/AppConfig.h"
 #include "app/ProfileFile.h"
 #include "settingsgen.h"
+#include "window/PackedPicture.h"
 #include "window/pictoform.h"
 
 #include <QBitmap>
@@ -219,9 +220,9 @@ int main(int argc, char** argv) {
         g_expected = startupReads(r);
     }
 
-    g_skin = QImage(QStringLiteral(":/skin.png"));
+    g_skin = loadPackedPicture(QStringLiteral(":/skin.raw"));
     if (g_skin.isNull()) {
-        std::fprintf(stderr, "bench_core: the built-in skin :/skin.png is missing\n");
+        std::fprintf(stderr, "bench_core: the built-in skin :/skin.raw is missing\n");
         return 1;
     }
     if (!pictureToRegion(g_skin).xored(maskRegion(g_skin)).isEmpty()) {

@@ -4,7 +4,9 @@
 #include "app/AppConfig.h"
 #include "app/INICont.h"
 #include "items/AppItem.h"
+#include "window/Grid.h"
 #include "window/HitArea.h"
+#include "window/PackedPicture.h"
 #include "window/Skin.h"
 #include "window/pictoform.h"
 
@@ -101,8 +103,8 @@ vopaki::~vopaki() = default;
 
 void vopaki::load() {
     initResources();
-    m_rootpic = QImage(QStringLiteral(":/shape.png"));
-    m_picture1 = QImage(QStringLiteral(":/skin.png"));
+    m_rootpic = loadPackedPicture(QStringLiteral(":/shape.raw"));
+    m_picture1 = loadPackedPicture(QStringLiteral(":/skin.raw"));
     setFixedSize(m_rootpic.size());
 
     // The top: the stored one, or worked out from the panels; always on the screen.
@@ -129,8 +131,13 @@ void vopaki::resolvePendingIcons(int32_t from) {
     constexpr int32_t kPerTurn = 16; // a few at a time, so that input is never kept waiting
     const int32_t last = std::min<int32_t>(AppConfig.maxicon, kMaxSlots);
     const int32_t to = std::min(from + kPerTurn - 1, last);
-    for (int32_t n = from; n <= to; ++n)
+    bool onPage = false;
+    for (int32_t n = from; n <= to; ++n) {
+        onPage = onPage || (appItems[n].appIconPending && grid::cellOf(n, m_scrollRow).visible());
         resolveIcon(n);
+    }
+    if (onPage)
+        drawFace(0, 0);
     if (to < last)
         QTimer::singleShot(0, this, [this, to] { resolvePendingIcons(to + 1); });
 }

@@ -2,6 +2,7 @@
 #include "app/AppConfig.h"
 #include "app/INICont.h"
 #include "window/Placement.h"
+#include "window/PackedPicture.h"
 #include "window/Skin.h"
 #include "window/vopaki.h"
 
@@ -35,7 +36,7 @@ TEST_F(VopakiFormTest, LoadsParkedAtTheLeftEdgeWithTheBuiltInSkin) {
     EXPECT_EQ(w.y(), screen().height() - kFaceHeight);
 
     // The face is the top of the built-in skin.
-    const QImage skin(":/skin.png");
+    const QImage skin = loadPackedPicture(":/skin.raw");
     ASSERT_FALSE(skin.isNull());
     EXPECT_EQ(w.face().pixel(40, 100), skin.pixel(40, 100));
     EXPECT_EQ(w.face().pixel(20, 20), skin.pixel(20, 20));

@@ -80,6 +80,24 @@ vopaki::vopaki(QWidget* parent)
     m_shape1[0] = new DragFrame(QColor(255, 224, 192), this);
     m_shape1[1] = new DragFrame(QColor(255, 255, 192), this);
 
+    m_layout = loadControlPosition();
+}
+
+QLineEdit* vopaki::Text1() {
+    createTextControls();
+    return m_text1;
+}
+
+QLabel* vopaki::Label2() {
+    createTextControls();
+    return m_label2;
+}
+
+void vopaki::createTextControls() {
+    // Made after the first painting of the window: loading fonts takes longer than all the rest of
+    // start-up, and the parked window shows neither of them.
+    if (m_text1)
+        return;
     QFont font(QStringLiteral("IPAexGothic"));
     font.setPixelSize(12);
     m_text1 = new QLineEdit(this);
@@ -89,6 +107,7 @@ vopaki::vopaki(QWidget* parent)
     m_text1->setTextMargins(1, 0, 1, 0);
     m_text1->setMouseTracking(true);
     m_text1->installEventFilter(this);
+    m_text1->setGeometry(m_layout.textRect.rect());
     m_label2 = new QLabel(this);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setFont(font);
@@ -97,6 +116,10 @@ vopaki::vopaki(QWidget* parent)
     m_label2->setTextFormat(Qt::PlainText);
     m_label2->setMouseTracking(true);
     m_label2->installEventFilter(this);
+    m_label2->setGeometry(statusLabelRect(m_layout.statusRect));
+    applyColours();
+    m_text1->show();
+    m_label2->show();
 }
 
 vopaki::~vopaki() = default;
@@ -116,14 +139,12 @@ void vopaki::load() {
     applySkin();
     m_shape = pictureToRegion(m_rootpic).united(pictureToRegion(m_picture2));
     setMask(m_shape);
-    applyColours();
     closeWindow();
     setTopMost(true);
-    m_layout = loadControlPosition();
     placeControls();
     drawFace(0, 0);
     watchScreen();
-    // The icons off the page are loaded once the window is up.
+    // The slots' icons are loaded once the window is up: parked, none of them can be seen.
     QTimer::singleShot(0, this, [this] { resolvePendingIcons(1); });
 }
 
@@ -172,8 +193,6 @@ void vopaki::placeControls() {
     m_bar->setGeometry(m_layout.barRect.rect());
     for (int i = 0; i < 8; ++i)
         m_clip[i]->setGeometry(m_layout.clipRects[i].rect());
-    m_text1->setGeometry(m_layout.textRect.rect());
-    m_label2->setGeometry(statusLabelRect(m_layout.statusRect));
 }
 
 void vopaki::setTopMost(bool on) {
@@ -220,6 +239,8 @@ void vopaki::displayChanged() {
 void vopaki::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, m_face);
+    if (!m_text1)
+        QTimer::singleShot(0, this, [this] { createTextControls(); });
 }
 
 void vopaki::closeEvent(QCloseEvent* e) {

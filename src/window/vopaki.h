@@ -58,8 +58,9 @@ public:
     const QImage& skin() const { return m_picture2; }
     const QRegion& shape() const { return m_shape; }
     const Layout& layout() const { return m_layout; }
-    QLineEdit* Text1() const { return m_text1; }
-    QLabel* Label2() const { return m_label2; }
+    // The command box and the status line (made when first needed).
+    QLineEdit* Text1();
+    QLabel* Label2();
     QWidget* dragFrame(int i) const { return m_shape1[i]; }
     bool hidingTimerActive() const { return m_timer1.isActive(); }
 
@@ -100,6 +101,7 @@ private:
     void moveTwips(int leftTw, int topTw);
     void applySkin();
     void applyColours();
+    void createTextControls();
     void placeControls();
     void setTopMost(bool on);
     void watchScreen();

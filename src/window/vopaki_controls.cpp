@@ -25,14 +25,15 @@ void vopaki::openWindow() {
     if (isVisible()) {
         // The window bypasses the window manager, so it must ask for the keyboard itself.
         activateWindow();
-        m_text1->setFocus(Qt::OtherFocusReason);
+        Text1()->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void vopaki::closeWindow() {
     m_windowOpen = false;
     m_timer1.stop();
-    m_text1->clear();
+    if (m_text1)
+        m_text1->clear();
     const TaskbarPos tb = taskbar();
     moveTwips(closedLeftTwips(AppConfig.vopakiStyle, tb, widthTwips()), m_topTw);
     // Keep the pointer off the sliver, or it would bring the window straight back.
@@ -142,8 +143,8 @@ void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifier
         movelist(false, rows);
         break;
     case 3:
-        if (!m_text1->text().isEmpty())
-            emit searchRequested(m_text1->text());
+        if (!Text1()->text().isEmpty())
+            emit searchRequested(Text1()->text());
         break;
     case 4:
         setVisible(false);

@@ -17,7 +17,7 @@
 QString vopaki::hookText() { return winKeyHookActive ? QStringLiteral("Windowsキー監視中") : QString(); }
 
 void vopaki::setStatus(const QString& text) {
-    if (m_label2->text() != text)
+    if (Label2()->text() != text)
         m_label2->setText(text);
 }
 

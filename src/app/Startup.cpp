@@ -23,12 +23,11 @@ FirstWindow chooseFirstWindow(bool firstStartup, int32_t ifopenlogo) {
 }
 
 void loadStartupState() {
-    {
-        // The version stamp and "firststartup" reach the file in one write.
-        INICont::Batch batch;
-        writeVersionStamp();
-        appconfig::readGeneral(AppConfig);
-    }
+    // Start-up reads the file as it stands when it begins (one look at the file instead of one per
+    // key), and its two writes, the version stamp and "firststartup", reach the file in one go.
+    INICont::Batch batch;
+    writeVersionStamp();
+    appconfig::readGeneral(AppConfig);
     appconfig::loadCommandHistory(commandHistory);
     loadItems(AppConfig.maxicon);
     appconfig::loadClipMemos(clipMemos);

@@ -94,8 +94,6 @@ QLabel* vopaki::Label2() {
 }
 
 void vopaki::createTextControls() {
-    // Made after the first painting of the window: loading fonts takes longer than all the rest of
-    // start-up, and the parked window shows neither of them.
     if (m_text1)
         return;
     QFont font(QStringLiteral("IPAexGothic"));
@@ -144,8 +142,13 @@ void vopaki::load() {
     placeControls();
     drawFace(0, 0);
     watchScreen();
-    // The slots' icons are loaded once the window is up: parked, none of them can be seen.
-    QTimer::singleShot(0, this, [this] { resolvePendingIcons(1); });
+}
+
+void vopaki::afterFirstPaint() {
+    // What the parked window does not show waits until it is on the screen: the slots' icons and the
+    // two text controls (loading fonts takes longer than all the rest of start-up).
+    createTextControls();
+    resolvePendingIcons(1);
 }
 
 void vopaki::resolvePendingIcons(int32_t from) {
@@ -239,8 +242,10 @@ void vopaki::displayChanged() {
 void vopaki::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, m_face);
-    if (!m_text1)
-        QTimer::singleShot(0, this, [this] { createTextControls(); });
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, &vopaki::afterFirstPaint);
+    }
 }
 
 void vopaki::closeEvent(QCloseEvent* e) {

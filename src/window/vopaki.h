@@ -102,6 +102,7 @@ private:
     void applySkin();
     void applyColours();
     void createTextControls();
+    void afterFirstPaint();
     void placeControls();
     void setTopMost(bool on);
     void watchScreen();
@@ -145,6 +146,7 @@ private:
     QRegion m_shape;
     Layout m_layout;
     QScreen* m_watchedScreen = nullptr;
+    bool m_painted = false;
 
     std::array<HitArea*, 6> m_cmd{};
     std::array<HitArea*, 8> m_clip{};

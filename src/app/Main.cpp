@@ -2,6 +2,7 @@
 
 #include "app/InstanceLock.h"
 #include "app/Startup.h"
+#include "window/temppop.h"
 #include "window/vopaki.h"
 
 #include <QApplication>
@@ -43,6 +44,9 @@ int Main(int argc, char** argv) {
     loadStartupState();
 
     vopaki window;
+    temppop menus(&window);
+    menus.captionSearchMenu();
+    window.setTemppop(&menus);
     switch (chooseFirstWindow(AppConfig.firstStartup, AppConfig.ifopenlogo)) {
     case FirstWindow::Welcome:
     case FirstWindow::Splash:

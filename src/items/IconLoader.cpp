@@ -38,15 +38,6 @@ constexpr qint64 kMaxPixels = 4096LL * 4096LL;
 // An .ico with more entries than this is not an icon anyone drew.
 constexpr int kMaxIcoEntries = 64;
 
-struct KeyFileDeleter {
-    void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
-using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileDeleter>;
-struct GFreeDeleter {
-    void operator()(gpointer p) const { g_free(p); }
-};
-using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
-
 class FdGuard {
 public:
     explicit FdGuard(int fd) : m_fd(fd) {}
@@ -158,9 +149,7 @@ QImage readIconFile(const QString& path, const QString& suffix) {
 
 bool hasProgramMagic(const QString& path) {
     const std::optional<QByteArray> head = readRegularFile(path, 4);
-    return head && (head->startsWith("\x7f"
-                                     "ELF") ||
-                    head->startsWith("#!"));
+    return head && (head->startsWith("\177ELF") || head->startsWith("#!"));
 }
 
 enum class Kind { Missing, Stock, IconFile, DesktopFile, Program, Folder, NoIcon };

@@ -12,11 +12,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <glib.h>
+
 #include <memory>
 #include <mutex>
 #include <optional>
 
 namespace icons {
+
+struct KeyFileDeleter {
+    void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileDeleter>;
+struct GFreeDeleter {
+    void operator()(gpointer p) const { g_free(p); }
+};
+using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
+struct StrvDeleter {
+    void operator()(gchar** v) const { g_strfreev(v); }
+};
+using StrvPtr = std::unique_ptr<gchar*, StrvDeleter>;
 
 // The bytes of a regular file, at most `cap` of them. Anything else (missing, a folder, a FIFO, a device)
 // gives nothing; the file is opened without blocking, so a FIFO never waits for a writer.

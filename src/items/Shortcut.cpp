@@ -18,18 +18,9 @@ namespace {
 constexpr qint64 kShortcutFileCap = 1024 * 1024;
 constexpr const char* kDesktopGroup = "Desktop Entry";
 
-struct KeyFileDeleter {
-    void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
-using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileDeleter>;
-struct GFreeDeleter {
-    void operator()(gpointer p) const { g_free(p); }
-};
-using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
-struct StrvDeleter {
-    void operator()(gchar** v) const { g_strfreev(v); }
-};
-using StrvPtr = std::unique_ptr<gchar*, StrvDeleter>;
+using icons::GCharPtr;
+using icons::KeyFilePtr;
+using icons::StrvPtr;
 
 QString keyString(GKeyFile* file, const char* key) {
     GCharPtr value(g_key_file_get_string(file, kDesktopGroup, key, nullptr));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/Completion.h"
 #include "window/ControlRect.h"
 #include "window/HideRule.h"
 #include "window/Placement.h"
@@ -17,6 +18,7 @@ class HitArea;
 class QLabel;
 class QLineEdit;
 class QScreen;
+class temppop;
 
 // The slot that menus, dialogs, clicks and drops act on: set by the last press or drop on the grid.
 extern int32_t currentSlot;
@@ -74,16 +76,22 @@ public:
 
     // The status-line text while the pointer is on nothing in particular.
     static QString hookText();
+    void setStatusText(const QString& text) { setStatus(text); }
+
+    // Runs what was typed: through the desktop, else as a named command.
+    void doCommand(QString& cmd);
+    // Searches the web for the words with the current engine.
+    void doSearch(QString& str);
+    // The pop-up menus.
+    void setTemppop(temppop* menus) { m_temppop = menus; }
+    const CompletionState& completion() const { return m_completion; }
 
 signals:
     // A right press on a slot: its menu.
     void slotMenuRequested(int32_t slot);
     // The buttons whose dialogs and menus live elsewhere.
-    void searchRequested(const QString& words);
-    void searchMenuRequested(QPoint globalPos);
     void settingsRequested();
     void settingsMenuRequested(QPoint globalPos);
-    void runFileChosen(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -116,6 +124,7 @@ private:
     QString slotStatusText(int32_t slot) const;
     void gridPointerMoved(QPointF pos, Qt::MouseButtons buttons);
     void exchangeSlots(int32_t from, int32_t to);
+    bool commandBoxKey(QKeyEvent* e);
 
     void cmdMoved(int index);
     void cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods);
@@ -135,6 +144,8 @@ private:
     int32_t m_pressedSlot = -1;
     std::pair<int32_t, int32_t> m_lastMovePair{0, 0};
     int m_wheelRemainder = 0;
+    CompletionState m_completion;
+    temppop* m_temppop = nullptr;
 
     bool m_barDragging = false;
     int m_oldx = 0, m_oldy = 0;

@@ -3,12 +3,14 @@
 #include "app/INICont.h"
 #include "dialogs/MessageBox.h"
 #include "items/Module1Gui.h"
+#include "window/temppop.h"
 #include "window/vopaki.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 
 void vopaki::setCursorFunctions(std::function<QPoint()> get, std::function<void(QPoint)> set) {
@@ -121,8 +123,8 @@ void vopaki::clipMoved(int index) {
 
 void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
     if (button == Qt::RightButton) {
-        if (index == 3)
-            emit searchMenuRequested(QCursor::pos());
+        if (index == 3 && m_temppop)
+            m_temppop->cmdWebSearch->exec(QCursor::pos());
         else if (index == 4)
             emit settingsMenuRequested(QCursor::pos());
         return;
@@ -143,8 +145,10 @@ void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifier
         movelist(false, rows);
         break;
     case 3:
-        if (!Text1()->text().isEmpty())
-            emit searchRequested(Text1()->text());
+        if (!Text1()->text().isEmpty()) {
+            QString words = Text1()->text();
+            doSearch(words);
+        }
         break;
     case 4:
         setVisible(false);
@@ -152,11 +156,11 @@ void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifier
         emit settingsRequested();
         break;
     case 5: {
-        const QString path = chooseFileToOpen(this, QStringLiteral("すべてのファイル (*.*)") + QChar(0) +
+        QString path = chooseFileToOpen(this, QStringLiteral("すべてのファイル (*.*)") + QChar(0) +
                                                         QStringLiteral("*.*") + QChar(0),
                                               QString(), QStringLiteral("vopakidock - ファイルを開く"));
         if (!path.isEmpty())
-            emit runFileChosen(path);
+            doCommand(path);
         break;
     }
     }

@@ -316,19 +316,19 @@ TEST_F(VopakiGridTest, BarDragFollowsThePointerAndStoresTheTop) {
 }
 
 TEST_F(VopakiGridTest, RunAFileAndTheQuitButton) {
-    QSignalSpy run(w.get(), &vopaki::runFileChosen);
     QString asked;
     module1::setTestDialogAnswerer([&](const QString& title) {
         asked = title;
-        return QString("/bin/true");
+        return sandbox::recorderPath();
     });
+    open();
     QWidget* cmd5 = w->findChild<QWidget*>("cmd5");
     sendMouse(cmd5, QEvent::MouseButtonPress, {5, 5}, Qt::MiddleButton, Qt::MiddleButton);
     sendMouse(cmd5, QEvent::MouseButtonRelease, {5, 5}, Qt::MiddleButton);
     module1::setTestDialogAnswerer({});
     EXPECT_EQ(asked, "vopakidock - ファイルを開く");
-    ASSERT_EQ(run.size(), 1);
-    EXPECT_EQ(run[0][0].toString(), "/bin/true");
+    EXPECT_EQ(sandbox::waitForRecords(1).size(), 1); // the chosen program ran, once
+    EXPECT_FALSE(w->windowOpen());
 
     QWidget* cmd0 = w->findChild<QWidget*>("cmd0");
     sendMouse(cmd0, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);

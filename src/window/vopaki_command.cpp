@@ -1,0 +1,126 @@
+// The launcher window's command box: its keys, the history completion, running what was typed, and
+// the web search.
+#include "app/AppConfig.h"
+#include "dialogs/MessageBox.h"
+#include "items/ShellOpen.h"
+#include "items/launchSlot.h"
+#include "window/CommandTable.h"
+#include "window/vopaki.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// Starts a command table entry's target. False only when there is nothing to start.
+bool startCommandTarget(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QString p = path;
+        int32_t show = 0;
+        shellOpen(p, show); // any failure but a missing file counts as run
+        return true;
+    }
+    const QStringList words = shell::splitCommandLine(path);
+    if (words.isEmpty())
+        return false;
+    return shell::startProgram(words.front(), words.mid(1), QString()) != shell::StartResult::NotFound;
+}
+
+} // namespace
+
+bool vopaki::commandBoxKey(QKeyEvent* e) {
+    // The window sees the keys first: the arrows scroll the grid, and still reach the box.
+    if (m_windowOpen && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down))
+        movelist(e->key() == Qt::Key_Down, e->modifiers() == Qt::ControlModifier ? 1 : AppConfig.moveValue);
+
+    QChar k;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        k = QChar(13);
+    else if (e->key() == Qt::Key_B && e->modifiers() == Qt::ControlModifier)
+        k = QChar(2);
+    else if (e->key() == Qt::Key_Backspace)
+        k = QChar(8);
+    else if (e->text().size() == 1 && !e->text()[0].isNull())
+        k = e->text()[0];
+    else
+        return false;
+
+    QLineEdit* box = Text1();
+    if (!AppConfig.cmdenabled) {
+        if (k == QChar(13) && !box->text().isEmpty()) {
+            QString words = box->text();
+            doSearch(words);
+        }
+        return false;
+    }
+    if (k == QChar(13) || (AppConfig.spaceok == 1 && k == u' ')) {
+        QString t = box->text();
+        doCommand(t);
+        return true;
+    }
+    const bool ctrlB = AppConfig.ctrlbackspace == 1 && k == QChar(2);
+    if (ctrlB)
+        k = QChar(8);
+
+    BoxState state{box->text(), box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
+                   static_cast<int>(box->selectedText().size())};
+    if (completeKey(k, state, m_completion, commandHistory)) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->setText(state.text);
+        if (state.selLength > 0)
+            box->setSelection(state.selStart, state.selLength);
+        else
+            box->setCursorPosition(state.selStart);
+        return true;
+    }
+    if (ctrlB) {
+        box->backspace();
+        return true;
+    }
+    return false;
+}
+
+void vopaki::doCommand(QString& cmd) {
+    if (cmd.isEmpty())
+        return;
+    // The desktop first: a program on PATH, a document, a folder, an address, or a folder under "/".
+    QString first = cmd;
+    int32_t show = 0;
+    bool opened = shellOpen(first, show);
+    if (!cmd.startsWith(u'/')) { // "/" + an absolute path would name the same thing again
+        QString second = u'/' + cmd;
+        show = 0;
+        opened = shellOpen(second, show) || opened;
+    }
+    if (opened) {
+        closeWindow();
+        return;
+    }
+
+    bool found = false;
+    const std::optional<QString> target = commandtable::lookup(Text1()->text());
+    if (target) {
+        closeWindow();
+        found = startCommandTarget(*target);
+        if (!found)
+            msgbox::warning(this, QString::fromUtf8(kTargetNotFound));
+    }
+    if (!found) {
+        if (!target && AppConfig.missclear == 1)
+            Text1()->clear();
+        return;
+    }
+    history::remember(commandHistory, cmd);
+    history::save(commandHistory);
+}
+
+void vopaki::doSearch(QString& str) {
+    const int32_t r = AppConfig.useSearchEngine;
+    if (r < 0 || r >= kSearchEngineCount)
+        return;
+    QString address = searchAddress(searchEngines[r].address, str, searchEngines[r].suffix);
+    int32_t show = 0;
+    shellOpen(address, show);
+}

@@ -6,6 +6,7 @@
 #include "window/vopaki.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QThread>
@@ -295,6 +296,21 @@ TEST_F(VopakiGridTest, PointerOnTheSliverSlidesTheWindowOut) {
     EXPECT_TRUE(w->windowOpen());
     EXPECT_EQ(w->x(), 0);
     EXPECT_TRUE(w->hidingTimerActive());
+}
+
+TEST_F(VopakiGridTest, AScreenChangeHidesTheWindowAtTheBottom) {
+    QScreen* screen = w->screen();
+    ASSERT_NE(screen, nullptr);
+    QWidget* bar = w->findChild<QWidget*>("bar");
+    open();
+    sendMouse(bar, QEvent::MouseButtonPress, {5, 20}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(bar, QEvent::MouseMove, {5, -200}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(bar, QEvent::MouseButtonRelease, {5, -200}, Qt::LeftButton);
+    ASSERT_LT(w->y() + w->height(), screen->geometry().bottom());
+    emit screen->geometryChanged(screen->geometry()); // what the window system reports after a change
+    EXPECT_FALSE(w->windowOpen());
+    EXPECT_EQ(w->x(), -177);
+    EXPECT_EQ(w->y() + w->height(), screen->geometry().bottom() + 1);
 }
 
 TEST_F(VopakiGridTest, BarDragFollowsThePointerAndStoresTheTop) {

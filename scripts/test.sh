@@ -19,13 +19,14 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tests/un
 echo "== fuzz"
 [ -f build-fuzz/CMakeCache.txt ] || cmake -S . -B build-fuzz -DVOPAKI_FUZZ=ON -DVOPAKI_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_profile >/dev/null
-mkdir -p build-fuzz/corpus-profile build-fuzz/corpus-lnk
-for target in fuzz_profile; do
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_profile fuzz_lnk fuzz_desktop >/dev/null
+for seeds in profile lnk desktop; do
+  target=fuzz_$seeds
+  mkdir -p build-fuzz/corpus-$seeds
   build-fuzz/tests/fuzz/$target -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=2048 \
-    build-fuzz/corpus-profile tests/fuzz/seeds/profile >/dev/null 2>build-fuzz/$target.log \
+    build-fuzz/corpus-$seeds tests/fuzz/seeds/$seeds >/dev/null 2>build-fuzz/$target.log \
     || { tail -50 build-fuzz/$target.log; exit 1; }
-  echo "$target: $(grep -c '' build-fuzz/$target.log) log lines, no crash"
+  echo "$target: $(grep -o 'Done [0-9]* runs' build-fuzz/$target.log | tail -1), no crash"
 done
 
 echo "== tests"

@@ -156,8 +156,9 @@ TEST_P(IconLoaderPictures, OneIconScaledToTheGrid) {
     EXPECT_EQ(qRed(centre(icon)), 0);
     EXPECT_EQ(qAlpha(centre(icon)), 255);
     // A picture that is not square keeps its shape: the rest stays transparent.
-    if (c.size.width() > c.size.height())
+    if (c.size.width() > c.size.height()) {
         EXPECT_EQ(qAlpha(icon.image().pixel(kIconSize / 2, 0)), 0);
+    }
     EXPECT_TRUE(extractIcon(path, 1).isNull());
     EXPECT_TRUE(extractIcon(path, -1).isNull());
 }
@@ -196,7 +197,8 @@ TEST_F(IconLoaderFiles, IcoIsOneIconAtTheBestSize) {
 
 // The icon files the program brings along are real multi-size icons with transparency.
 TEST_F(IconLoaderFiles, ProgramFolderIconsLoad) {
-    const QString folder = QStringLiteral(VOPAKI_FIXTURES "/../../resources/programfolder/");
+    const QString folder =
+        QDir::cleanPath(QStringLiteral(VOPAKI_FIXTURES "/../../resources/programfolder")) + u'/';
     for (const char* name : {"recycle.ICO", "DEL.ICO", "V_UP.ICO", "V_DOWN.ICO"}) {
         SCOPED_TRACE(name);
         const QString path = folder + QLatin1String(name);
@@ -222,8 +224,9 @@ TEST_F(IconLoaderFiles, BrokenIcoFilesAreBlankOrAnIcon) {
         const QString path = file(QStringLiteral("cut%1.ico").arg(cut), good.left(cut));
         const IconHandle icon = extractIcon(path, 0);
         ASSERT_FALSE(icon.isNull());
-        if (!icon.isBlank())
+        if (!icon.isBlank()) {
             EXPECT_TRUE(isIcon(icon));
+        }
         EXPECT_EQ(iconCount(path), icon.isBlank() ? 0 : 1);
     }
 
@@ -524,7 +527,7 @@ TEST_F(IconThemeLookup, FollowsTheFreedesktopRules) {
     const QString small = icon(QStringLiteral("Main/16x16/apps/both.png"));
     const QString large = icon(QStringLiteral("Main/48x48/apps/both.png"));
     const QString scalable = icon(QStringLiteral("Main/scalable/apps/vector.svg"));
-    const QString doubled = icon(QStringLiteral("Main/32x32@2/apps/hidpi.png"));
+    icon(QStringLiteral("Main/32x32@2/apps/hidpi.png")); // only for doubled pixels: never chosen
     const QString inMain = icon(QStringLiteral("Main/16x16/apps/shadowed.png"));
     icon(QStringLiteral("Parent/32x32/apps/shadowed.png"));
     const QString inherited = icon(QStringLiteral("Parent/32x32/apps/inherited.xpm"));
@@ -556,7 +559,6 @@ TEST_F(IconThemeLookup, FollowsTheFreedesktopRules) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(theme.findFile(c.name, c.size), c.expected) << c.name.toStdString() << " at " << c.size;
-    Q_UNUSED(doubled);
 
     // A theme that is not installed is skipped; hicolor still answers.
     const IconTheme missing({icons}, {QStringLiteral("NotInstalled")}, {});

@@ -3,6 +3,7 @@
 #include "dialogs/MessageBox.h"
 #include "items/AppItem.h"
 #include "items/ShellOpen.h"
+#include "services/mVolCtrl.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -10,6 +11,7 @@
 
 namespace {
 std::function<void(int32_t)> g_emptySlotHandler;
+std::function<void(const QString&)> g_statusHandler;
 QPointer<QWidget> g_messageParent;
 
 bool startApplication(const AppItem& item) {
@@ -30,12 +32,13 @@ bool startApplication(const AppItem& item) {
 namespace launch {
 void setEmptySlotHandler(std::function<void(int32_t)> handler) { g_emptySlotHandler = std::move(handler); }
 void setMessageParent(QWidget* parent) { g_messageParent = parent; }
+void setStatusHandler(std::function<void(const QString&)> handler) { g_statusHandler = std::move(handler); }
 } // namespace launch
 
 void launchSlot(int32_t n) {
     if (n < 1 || n > kMaxSlots)
         return;
-    const AppItem& item = appItems[n];
+    AppItem& item = appItems[n];
     bool ok = true;
     switch (item.appFlag) {
     case kindEmpty:
@@ -54,7 +57,19 @@ void launchSlot(int32_t n) {
         ok = QFileInfo(path).exists() && shellOpen(path, show);
         break;
     }
-    default: // recycle bin, delete, the volume kinds and the kinds never offered
+    case kindVolumeUp:
+    case kindVolumeDown:
+        if (item.appFlag == kindVolumeUp)
+            volumeUp();
+        else
+            volumeDown();
+        if (mixerAvailable) { // without a sound server nothing happens and nothing is said
+            item.appToolTip = volumeStatusText(); // in memory; saved with the slot later
+            if (g_statusHandler)
+                g_statusHandler(item.appToolTip);
+        }
+        return;
+    default: // recycle bin, delete, and the kinds never offered
         return;
     }
     // Nothing else tells the user that a target is gone, so say it.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+class QString;
+
 class QWidget;
 
 // Message shown when a slot's target cannot be found or started.
@@ -16,4 +18,6 @@ namespace launch {
 void setEmptySlotHandler(std::function<void(int32_t)> handler);
 // Parent of the message boxes launching shows.
 void setMessageParent(QWidget* parent);
+// Where the volume slots show the new volume (the launcher's status line).
+void setStatusHandler(std::function<void(const QString&)> handler);
 } // namespace launch

@@ -63,8 +63,7 @@ struct Connection {
 std::unique_ptr<Connection> g_connection;
 
 // Runs the loop until done() holds or the deadline passes; false on the deadline.
-template <typename Done>
-bool runUntil(pa_mainloop* loop, Clock::time_point deadline, Done done) {
+template <typename Done> bool runUntil(pa_mainloop* loop, Clock::time_point deadline, Done done) {
     while (!done()) {
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (left.count() <= 0)
@@ -134,7 +133,8 @@ std::optional<Sink> readDefaultSink(Clock::time_point deadline) {
         if (eol == 0 && info && pa_cvolume_valid(&info->volume))
             *static_cast<std::optional<Sink>*>(userdata) = Sink{info->index, info->volume};
     };
-    if (!finish(Operation(pa_context_get_sink_info_by_name(g_connection->context.get(), kDefaultSink, take, &sink)),
+    if (!finish(Operation(
+                    pa_context_get_sink_info_by_name(g_connection->context.get(), kDefaultSink, take, &sink)),
                 deadline))
         return std::nullopt;
     return sink;
@@ -154,8 +154,7 @@ bool writeSink(const Sink& sink, pa_volume_t value, Clock::time_point deadline) 
 // Runs call() over a connection, reaching the server once more when the connection turns out to
 // be broken (a restarted server), and keeps mixerAvailable up to date. call() gives a value that
 // tests false on failure.
-template <typename Call>
-auto withServer(Clock::time_point deadline, Call call) -> decltype(call()) {
+template <typename Call> auto withServer(Clock::time_point deadline, Call call) -> decltype(call()) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!ensureConnected(deadline))
             break;
@@ -188,7 +187,9 @@ bool writeVolume(int32_t value, Clock::time_point deadline) {
     });
 }
 
-Clock::time_point callDeadline() { return Clock::now() + kCallBound; }
+Clock::time_point callDeadline() {
+    return Clock::now() + kCallBound;
+}
 
 // Sets the target, then takes what the server reports rather than what was asked for. A failed
 // read leaves currentVolume as it was: the next click then starts from the last known value.
@@ -218,12 +219,22 @@ void closeMasterVolume() {
     mixerAvailable = false;
 }
 
-int32_t getVolume() { return readVolume(callDeadline()).value_or(0); }
+int32_t getVolume() {
+    return readVolume(callDeadline()).value_or(0);
+}
 
-bool setVolume(int32_t value) { return writeVolume(value, callDeadline()); }
+bool setVolume(int32_t value) {
+    return writeVolume(value, callDeadline());
+}
 
-void volumeUp() { changeTo(volume::upTarget(currentVolume, volumeStep, volumeMax)); }
+void volumeUp() {
+    changeTo(volume::upTarget(currentVolume, volumeStep, volumeMax));
+}
 
-void volumeDown() { changeTo(volume::downTarget(currentVolume, volumeStep)); }
+void volumeDown() {
+    changeTo(volume::downTarget(currentVolume, volumeStep));
+}
 
-QString volumeStatusText() { return volume::statusText(currentVolume); }
+QString volumeStatusText() {
+    return volume::statusText(currentVolume);
+}

@@ -4,6 +4,8 @@
 #include "app/AppConfig.h"
 #include "app/INICont.h"
 #include "items/AppItem.h"
+#include "items/launchSlot.h"
+#include "services/mVolCtrl.h"
 #include "window/Grid.h"
 #include "window/HitArea.h"
 #include "window/PackedPicture.h"
@@ -120,7 +122,7 @@ void vopaki::createTextControls() {
     m_label2->show();
 }
 
-vopaki::~vopaki() = default;
+vopaki::~vopaki() { launch::setStatusHandler({}); }
 
 void vopaki::load() {
     initResources();
@@ -141,6 +143,8 @@ void vopaki::load() {
     setTopMost(true);
     placeControls();
     drawFace(0, 0);
+    openMasterVolume();
+    launch::setStatusHandler([this](const QString& text) { setStatus(text); });
     watchScreen();
 }
 
@@ -250,6 +254,7 @@ void vopaki::paintEvent(QPaintEvent*) {
 
 void vopaki::closeEvent(QCloseEvent* e) {
     m_timer1.stop();
+    closeMasterVolume();
     // The slots' icons belong to the window.
     for (int n = 0; n <= AppConfig.maxicon && n <= kMaxSlots; ++n)
         appItems[n].appIconHandle = IconHandle();

@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
+#include "services/mVolCtrl.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"
 
@@ -110,7 +111,11 @@ void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
     if (buttons == Qt::LeftButton || buttons == Qt::RightButton || buttons == Qt::MiddleButton)
         return;
     checkIcon(s);
-    setStatus(slotStatusText(s));
+    const int32_t kind = appItems[s].appFlag;
+    if ((kind == kindVolumeUp || kind == kindVolumeDown || kind == kindVolumeMute) && mixerAvailable)
+        setStatus(volumeStatusText());
+    else
+        setStatus(slotStatusText(s));
 }
 
 void vopaki::enterEvent(QEnterEvent* e) {
@@ -199,9 +204,14 @@ void vopaki::wheelEvent(QWheelEvent* e) {
     const grid::WheelAction a =
         grid::wheelAction(notch, buttons & Qt::LeftButton, mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
                           (buttons & ~Qt::MouseButtons(Qt::LeftButton)) != Qt::NoButton, AppConfig.moveValue);
-    if (a.kind == grid::WheelAction::Scroll)
+    if (a.kind == grid::WheelAction::Scroll) {
         movelist(a.down, a.rows);
-    // (the volume is changed by the volume control once there is one)
+    } else if (a.kind == grid::WheelAction::Volume && AppConfig.volumewheelcnt == 1) {
+        if (a.down)
+            volumeDown();
+        else
+            volumeUp();
+    }
 }
 
 bool vopaki::eventFilter(QObject* watched, QEvent* e) {

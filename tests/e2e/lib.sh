@@ -433,3 +433,137 @@ _e2e_begin() {
 }
 
 _e2e_begin
+
+# --- pointer and keyboard ----------------------------------------------------------------------
+# Real input through xdotool. The short pauses keep press, move and release apart, so that the
+# X server and the program see them in order and as separate events.
+
+# holds SECONDS CMD...: CMD succeeds at every poll (every 50 ms) for SECONDS; status 1 as soon as
+# it does not (for "still so" checks: the opposite of wait_until).
+holds() {
+    local secs=$1
+    shift
+    ! wait_until "$secs" not "$@"
+}
+
+# pointer_pos: prints the pointer's screen position as "X Y".
+pointer_pos() {
+    xdotool getmouselocation --shell | awk -F= '$1 == "X" {x = $2} $1 == "Y" {y = $2} END {print x, y}'
+}
+
+_pointer_is() { [ "$(pointer_pos)" == "$1 $2" ]; }
+
+# pointer_to X Y: moves the pointer there (a point on the screen) and waits until the server has
+# it there. (mousemove --sync is not used: it never returns when the pointer is there already.)
+pointer_to() {
+    xdotool mousemove "$1" "$2"
+    wait_until 1 _pointer_is "$1" "$2"
+}
+
+# click_at X Y [BUTTON]: moves there, then presses and releases BUTTON (default 1, the left).
+click_at() {
+    pointer_to "$1" "$2"
+    sleep 0.1
+    xdotool mousedown "${3:-1}"
+    sleep 0.1
+    xdotool mouseup "${3:-1}"
+    sleep 0.1
+}
+
+# drag_from_to X1 Y1 X2 Y2 [STEPS]: the left button pressed at (X1,Y1), the pointer taken to
+# (X2,Y2) in STEPS moves (default 4), released there.
+drag_from_to() {
+    local x1=$1 y1=$2 x2=$3 y2=$4 steps=${5:-4} i
+    pointer_to "$x1" "$y1"
+    sleep 0.1
+    xdotool mousedown 1
+    sleep 0.1
+    for ((i = 1; i <= steps; i++)); do
+        pointer_to $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    sleep 0.1
+}
+
+# wheel_at X Y up|down [KEY]: one notch of the wheel over (X,Y), with KEY (e.g. Control_L) held.
+wheel_at() {
+    local button=4
+    [ "$3" == down ] && button=5
+    pointer_to "$1" "$2"
+    sleep 0.1
+    if [ -n "${4:-}" ]; then
+        xdotool keydown "$4"
+        sleep 0.1
+    fi
+    xdotool click "$button"
+    sleep 0.1
+    if [ -n "${4:-}" ]; then
+        xdotool keyup "$4"
+        sleep 0.1
+    fi
+}
+
+# --- the launcher out and parked ---------------------------------------------------------------
+
+# window_x_is WIN X: the window's left edge is at X now (sets the geometry variables).
+window_x_is() { read_geometry "$1" && [ "$WX" == "$2" ]; }
+
+# window_y_is WIN Y: the window's top edge is at Y now.
+window_y_is() { read_geometry "$1" && [ "$WY" == "$2" ]; }
+
+# slide_out WIN: takes the pointer onto the sliver the parked window leaves on screen (window row
+# 250 of its rightmost column, at screen x 1) and waits for the window to come out to x = 0.
+# Leaves the geometry variables set; status 1 when it does not come out within 3 s.
+slide_out() {
+    read_geometry "$1" || return 1
+    pointer_to 1 $((WY + 250))
+    wait_until 3 window_x_is "$1" 0
+}
+
+# slot_cell_centre SLOT [SCROLL_ROW]: the window position (x y) of the middle of the icon the
+# grid draws for SLOT with the page scrolled by SCROLL_ROW rows (default 0).
+slot_cell_centre() {
+    local slot=$1 row0=${2:-0}
+    echo $((4 + 34 * ((slot - 1) % 2) + 16)) $((4 + 34 * ((slot - 1) / 2 - row0) + 16))
+}
+
+# --- slots and icons ---------------------------------------------------------------------------
+
+# make_icon FILE RRGGBB: a 32 x 32 icon of one solid colour, as XPM (a text picture format).
+make_icon() {
+    local row
+    row=$(printf '%32s' '' | tr ' ' '.')
+    {
+        printf '/* XPM */\nstatic char *icon[] = {\n"32 32 1 1",\n". c #%s",\n' "$2"
+        for _ in $(seq 31); do printf '"%s",\n' "$row"; done
+        printf '"%s"\n};\n' "$row"
+    } >"$1"
+}
+
+# add_slot FILE N KEY=VALUE...: appends the section [item_N] with those keys to a settings file
+# (values written as given, UTF-8).
+add_slot() {
+    local file=$1 n=$2
+    shift 2
+    {
+        printf '[item_%s]\n' "$n"
+        printf '%s\n' "$@"
+    } >>"$file"
+}
+
+# --- records of started programs ---------------------------------------------------------------
+# The recorder (tests/helpers/recorder.cpp) writes record-<pid>.json into $VOPAKI_RECORDER_DIR.
+
+recorder_bin() { echo "$E2E_TOOLS/recorder"; }
+
+# records_in DIR: the finished records there, one path a line.
+records_in() { find "$1" -maxdepth 1 -name 'record-*.json' 2>/dev/null | sort; }
+
+_record_count_is() { [ "$(records_in "$1" | grep -c .)" -eq "$2" ]; }
+
+# wait_records DIR COUNT [SECONDS]: waits until DIR holds COUNT records (default 5 s).
+wait_records() { wait_until "${3:-5}" _record_count_is "$1" "$2"; }
+
+# record_get FILE JQ-FILTER: a value of a record, as jq prints it raw (-r).
+record_get() { jq -r "$2" "$1"; }

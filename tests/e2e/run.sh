@@ -31,7 +31,7 @@ if [ ! -x "$VOPAKI_BIN" ]; then
     exit 2
 fi
 missing=()
-for tool in Xvfb xdpyinfo xdotool xwininfo xprop setsid timeout od; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop setsid timeout od jq; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ -x "$E2E_TOOLS/shapeprobe" ] || missing+=("$E2E_TOOLS/shapeprobe")

@@ -6,11 +6,17 @@
 #   bench/run.sh --write    the same, and put the table into docs/performance.md
 #
 # Environment: BUILD_DIR (default build), STARTS (starts of each program in the start-up benchmark,
-# default 17). Needs Xvfb and Google Benchmark (libbenchmark-dev). Takes about two minutes.
+# default 17), OPENS (slide-outs of each window timed, default 30), CYCLES (open/close cycles of each
+# window in the memory benchmark, default 1000; each takes the launcher about 100 ms, so CYCLES=10000
+# runs for about 17 minutes), IDLE_STARTS (starts of each for the idle memory, default 3).
+# Needs Xvfb and Google Benchmark (libbenchmark-dev). Takes about four minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 starts=${STARTS:-17}
+opens=${OPENS:-30}
+cycles=${CYCLES:-1000}
+idle_starts=${IDLE_STARTS:-3}
 write=0
 case "${1:-}" in
 --write) write=1 ;;
@@ -47,15 +53,24 @@ echo "== start to window on screen ($starts starts of each, alternating; display
 DISPLAY=$display "$build/bench/bench_startmap" --runs "$starts" --launcher "$build/vopakidock" \
   --bare "$build/bench/bench_bare_window" | tee "$work/startmap.txt"
 
+echo "== sliding out, open/close cycles, idle memory ($opens opens, $cycles cycles, $idle_starts starts of each)"
+DISPLAY=$display "$build/bench/bench_slide" --opens "$opens" --cycles "$cycles" --idle-starts "$idle_starts" \
+  --launcher "$build/vopakidock" --bare "$build/bench/bench_bare_window" | tee "$work/slide.txt"
+
 echo "== settings reads and skin outline"
 mkdir -m 700 "$work/runtime"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_core" | tee "$work/core.txt"
 
-cat "$work/startmap.txt" "$work/core.txt" | grep '^RESULT ' >"$work/results"
+cat "$work/startmap.txt" "$work/slide.txt" "$work/core.txt" | grep '^RESULT ' >"$work/results"
 r() { awk -v k="$1" '$2 == k { print $3 }' "$work/results"; }
 for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startmap.launcher.map_ms startmap.bare.map_ms \
   BM_StartupReads_OneParse.us BM_StartupReads_ParsePerRead.us settings.reads settings.bytes skin.size \
-  BM_PictureToRegion.us BM_QBitmapRegion.us; do
+  BM_PictureToRegion.us BM_QBitmapRegion.us \
+  slide.opens slide.launcher.moved_ms slide.launcher.painted_ms slide.launcher.painted_p90_ms \
+  slide.launcher.painted_max_ms slide.bare.moved_ms slide.bare.painted_ms cycles.count cycles.from \
+  cycles.launcher.rss_first_kb cycles.launcher.rss_last_kb cycles.bare.rss_first_kb cycles.bare.rss_last_kb \
+  idle.starts idle.launcher.rss_kb idle.bare.rss_kb slide.grab_ms slide.launcher.hide_ms \
+  cycles.launcher.ms_per_cycle; do
   [ -n "$(r $k)" ] || { echo "bench: no figure for $k" >&2; exit 1; }
 done
 
@@ -70,7 +85,16 @@ table=$(
     -v lm="$(r startmap.launcher.map_ms)" -v bm="$(r startmap.bare.map_ms)" \
     -v one="$(r BM_StartupReads_OneParse.us)" -v per="$(r BM_StartupReads_ParsePerRead.us)" \
     -v reads="$(r settings.reads)" -v bytes="$(r settings.bytes)" -v skin="$(r skin.size)" \
-    -v ptr="$(r BM_PictureToRegion.us)" -v qbr="$(r BM_QBitmapRegion.us)" '
+    -v ptr="$(r BM_PictureToRegion.us)" -v qbr="$(r BM_QBitmapRegion.us)" \
+    -v opens="$(r slide.opens)" -v slm="$(r slide.launcher.moved_ms)" -v slp="$(r slide.launcher.painted_ms)" \
+    -v slp90="$(r slide.launcher.painted_p90_ms)" -v slpmax="$(r slide.launcher.painted_max_ms)" \
+    -v sbm="$(r slide.bare.moved_ms)" -v sbp="$(r slide.bare.painted_ms)" \
+    -v ncyc="$(r cycles.count)" -v cfrom="$(r cycles.from)" \
+    -v clf="$(r cycles.launcher.rss_first_kb)" -v cll="$(r cycles.launcher.rss_last_kb)" \
+    -v cbf="$(r cycles.bare.rss_first_kb)" -v cbl="$(r cycles.bare.rss_last_kb)" \
+    -v istarts="$(r idle.starts)" -v il="$(r idle.launcher.rss_kb)" -v ib="$(r idle.bare.rss_kb)" \
+    -v grab="$(r slide.grab_ms)" -v hide="$(r slide.launcher.hide_ms)" \
+    -v cml="$(r cycles.launcher.ms_per_cycle)" '
   function ok(b) { return b ? "yes" : "**no**" }
   BEGIN {
     printf "Measured %s at commit %s on %s CPUs (%s), Linux %s, Qt %s, with `bench/run.sh`.\n\n", \
@@ -88,6 +112,21 @@ table=$(
     printf "| `pictureToRegion` of the built-in skin (%s) | ≤ 1 ms | %.3f ms " \
            "| QBitmap::fromImage + QRegion(QBitmap): %.3f ms | %.2f × | %s |\n", \
            skin, ptr / 1000, qbr / 1000, ptr / qbr, ok(ptr <= 1000)
+    printf "| Pointer on the sliver to launcher window out and painted (median of %s opens; 90th percentile " \
+           "%.1f ms, worst %.1f ms) | ≤ 5 ms | %.2f ms | bare Qt window sliding out the same way: %.2f ms " \
+           "| %.2f × | %s |\n", opens, slp90, slpmax, slp, sbp, slp / sbp, ok(slp <= 5)
+    printf "| Pointer on the sliver to launcher window at x = 0 (same opens) | — | %.2f ms " \
+           "| bare Qt window at x = 0: %.2f ms | %.2f × | — |\n", slm, sbm, slm / sbm
+    lg = cll - clf; bg = cbl - cbf
+    printf "| Resident memory over %d open/close cycles (VmRSS from cycle %d to %d) | no growth " \
+           "| %+d kB (%+.0f kB per 10,000 cycles) | bare Qt window, same cycles: %+d kB | — | %s |\n", \
+           ncyc, cfrom, ncyc, lg, lg / (ncyc - cfrom) * 10000, bg, ok(lg <= 0)
+    printf "| Idle resident memory (VmRSS once settled after start-up, 256 slots; median of %s starts) " \
+           "| ≤ 1.3 × baseline | %.1f MB | bare Qt window: %.1f MB | %.2f × | %s |\n", \
+           istarts, il / 1024, ib / 1024, il / ib, ok(il / ib <= 1.3)
+    printf "\nIn the same run: a screen grab of the slide-out client (part of both slide-out times) took " \
+           "%.2f ms on average; the launcher was parked again %.0f ms (median) after the pointer left it; " \
+           "an open/close cycle of the launcher took %.0f ms.\n", grab, hide, cml
   }'
 )
 

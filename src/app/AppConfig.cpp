@@ -25,7 +25,8 @@ int16_t readShort(const QString& key, int16_t def) {
 
 RgbSetting readColour(const QString& prefix, int16_t def) {
     auto part = [&](const char* suffix) {
-        return static_cast<int16_t>(std::clamp(getIniInt(kSetting, prefix + QLatin1String(suffix), def), 0, 255));
+        return static_cast<int16_t>(
+            std::clamp(getIniInt(kSetting, prefix + QLatin1String(suffix), def), 0, 255));
     };
     RgbSetting c;
     c.r = part("r");
@@ -49,20 +50,31 @@ int32_t lastScrollRowFor(int32_t maxicon) {
     return static_cast<int32_t>(std::nearbyint(maxicon / 2.0 - 7.0)); // default rounding: half to even
 }
 
-bool parseCmdEnabled(const QString& word) { return word.compare(u"True", Qt::CaseInsensitive) == 0; }
+bool parseCmdEnabled(const QString& word) {
+    return word.compare(u"True", Qt::CaseInsensitive) == 0;
+}
 
 SearchEngine defaultSearchEngine(int row) {
     static const QString dict = QStringLiteral("https://dictionary.goo.ne.jp/cgi-bin/dict_search.cgi?MT=");
     switch (row) {
-    case 0: return {QStringLiteral("Yahoo JP"), QStringLiteral("https://search.yahoo.co.jp/bin/search?p="), {}};
-    case 1: return {QStringLiteral("Infoseek JP"), QStringLiteral("https://www.infoseek.co.jp/Titles?qt="), {}};
-    case 2: return {QStringLiteral("Goo"), QStringLiteral("https://search.goo.ne.jp/default.asp?MT="), {}};
-    case 3: return {QStringLiteral("google"), QStringLiteral("https://www.google.com/search?q="), {}};
-    case 8: return {QStringLiteral("Goo 英和"), dict, QStringLiteral("&sw=0")};
-    case 9: return {QStringLiteral("Goo 和英"), dict, QStringLiteral("&sw=1")};
-    case 10: return {QStringLiteral("Goo 国語"), dict, QStringLiteral("&sw=2")};
-    case 11: return {QStringLiteral("Goo 新語"), dict, QStringLiteral("&sw=3")};
-    default: return {};
+    case 0:
+        return {QStringLiteral("Yahoo JP"), QStringLiteral("https://search.yahoo.co.jp/bin/search?p="), {}};
+    case 1:
+        return {QStringLiteral("Infoseek JP"), QStringLiteral("https://www.infoseek.co.jp/Titles?qt="), {}};
+    case 2:
+        return {QStringLiteral("Goo"), QStringLiteral("https://search.goo.ne.jp/default.asp?MT="), {}};
+    case 3:
+        return {QStringLiteral("google"), QStringLiteral("https://www.google.com/search?q="), {}};
+    case 8:
+        return {QStringLiteral("Goo 英和"), dict, QStringLiteral("&sw=0")};
+    case 9:
+        return {QStringLiteral("Goo 和英"), dict, QStringLiteral("&sw=1")};
+    case 10:
+        return {QStringLiteral("Goo 国語"), dict, QStringLiteral("&sw=2")};
+    case 11:
+        return {QStringLiteral("Goo 新語"), dict, QStringLiteral("&sw=3")};
+    default:
+        return {};
     }
 }
 
@@ -78,7 +90,8 @@ void readGeneral(AppConfigRecord& cfg) {
     cfg.vopakiStyle = getIniInt(kSetting, QStringLiteral("vopakiStyle"), 0);
     cfg.folderdropfilemode = getIniInt(kSetting, QStringLiteral("folderdropfilemode"), 1);
     cfg.volumewheelcnt = getIniInt(kSetting, QStringLiteral("volumewheelcnt"), 1);
-    cfg.cmdenabled = parseCmdEnabled(getIniString(kSetting, QStringLiteral("cmdenabled"), QStringLiteral("False")));
+    cfg.cmdenabled =
+        parseCmdEnabled(getIniString(kSetting, QStringLiteral("cmdenabled"), QStringLiteral("False")));
     cfg.spaceok = readShort(QStringLiteral("spaceok"), 0);
     cfg.ctrlbackspace = readShort(QStringLiteral("ctrlbackspace"), 0);
     cfg.missclear = readShort(QStringLiteral("missclear"), 1);
@@ -113,8 +126,10 @@ void loadSearchEngines(std::array<SearchEngine, kSearchEngineCount>& engines) {
     for (int i = 0; i < kSearchEngineCount; ++i) {
         const SearchEngine def = defaultSearchEngine(i);
         engines[i].name = getIniString(kSetting, QStringLiteral("searchenginename_%1").arg(i), def.name);
-        engines[i].address = getIniString(kSetting, QStringLiteral("searchengineaddress_%1").arg(i), def.address);
-        engines[i].suffix = getIniString(kSetting, QStringLiteral("searchengineopticaladd_%1").arg(i), def.suffix);
+        engines[i].address =
+            getIniString(kSetting, QStringLiteral("searchengineaddress_%1").arg(i), def.address);
+        engines[i].suffix =
+            getIniString(kSetting, QStringLiteral("searchengineopticaladd_%1").arg(i), def.suffix);
     }
 }
 

@@ -35,8 +35,8 @@ QString getWindowsUserName() {
     return name;
 }
 
-QString INICont::iniFileNameFor(const QString& programFolder, bool programFolderWritable, const QString& configHome,
-                                const QString& userName) {
+QString INICont::iniFileNameFor(const QString& programFolder, bool programFolderWritable,
+                                const QString& configHome, const QString& userName) {
     QString folder = programFolderWritable ? programFolder : configHome + QStringLiteral("/vopakidock");
     if (!folder.endsWith(u'/'))
         folder += u'/';
@@ -57,15 +57,21 @@ ProfileFile& INICont::settingsFile() {
     return *g_file;
 }
 
-INICont::Batch::Batch() { settingsFile().beginBatch(); }
-INICont::Batch::~Batch() { settingsFile().endBatch(); }
+INICont::Batch::Batch() {
+    settingsFile().beginBatch();
+}
+INICont::Batch::~Batch() {
+    settingsFile().endBatch();
+}
 
 void INICont::setIniFileNameOverride(const QString& path) {
     g_override = path;
     g_file.reset();
 }
 
-QString getIniFileName() { return INICont::settingsFile().path(); }
+QString getIniFileName() {
+    return INICont::settingsFile().path();
+}
 
 int32_t getIniInt(const QString& section, const QString& key, int32_t defaultValue) {
     return INICont::settingsFile().getInt(section, key, defaultValue);

@@ -30,4 +30,6 @@ InstanceLock::InstanceLock(const QString& path) : m_lock(std::make_unique<QLockF
     m_lock->setStaleLockTime(0);
 }
 
-bool InstanceLock::tryAcquire() { return m_lock->tryLock(0); }
+bool InstanceLock::tryAcquire() {
+    return m_lock->tryLock(0);
+}

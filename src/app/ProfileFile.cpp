@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include <cerrno>
 #include <climits>
@@ -16,7 +16,9 @@ namespace {
 
 constexpr QChar kEscapeMark = QChar(0x1b);
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 // Blanks around a value or a name, the only ones the settings reader ever trimmed (an ideographic
 // space is part of the text).
@@ -230,10 +232,18 @@ QString ProfileFile::encodeValue(const QString& value) {
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
         switch (c.unicode()) {
-        case u'\\': out += u"\\\\"; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        case u'\t': out += u"\\t"; break;
+        case u'\\':
+            out += u"\\\\";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        case u'\t':
+            out += u"\\t";
+            break;
         case u' ':
             // Blanks at either end would be trimmed by a reader.
             out += (i == 0 || i == value.size() - 1) ? QStringLiteral("\\x20") : QStringLiteral(" ");
@@ -349,7 +359,8 @@ bool ProfileFile::applyPut(const QString& section, const QString& key, const std
     return true;
 }
 
-bool ProfileFile::putMany(const QString& section, const QList<QPair<QString, std::optional<QString>>>& entries) {
+bool ProfileFile::putMany(const QString& section,
+                          const QList<QPair<QString, std::optional<QString>>>& entries) {
     refresh();
     const QStringList savedLines = m_lines;
     bool changed = false;
@@ -400,7 +411,8 @@ bool ProfileFile::writeText(const QString& text) {
             target = resolved;
     }
     const QFileInfo targetInfo(target);
-    QByteArray tmpl = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray tmpl = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") +
+                                        targetInfo.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(tmpl.data()); // created 0600
     if (fd < 0)
         return false;
@@ -433,7 +445,8 @@ bool ProfileFile::writeText(const QString& text) {
         ::unlink(tmpl.constData());
         return false;
     }
-    const int dirFd = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    const int dirFd =
+        ::open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -5,13 +5,14 @@
 
 int32_t versionStamp(int major, int minor, int revision) {
     // Wraps like the 32-bit sum it has always been.
-    return static_cast<int32_t>(static_cast<uint32_t>(major) * 100000u + static_cast<uint32_t>(minor) * 10000u +
-                                static_cast<uint32_t>(revision));
+    return static_cast<int32_t>(static_cast<uint32_t>(major) * 100000u +
+                                static_cast<uint32_t>(minor) * 10000u + static_cast<uint32_t>(revision));
 }
 
 void writeVersionStamp() {
-    putIniString(QStringLiteral("Version"), QStringLiteral("Version"),
-                 QString::number(versionStamp(VOPAKI_VERSION_MAJOR, VOPAKI_VERSION_MINOR, VOPAKI_VERSION_REVISION)));
+    putIniString(
+        QStringLiteral("Version"), QStringLiteral("Version"),
+        QString::number(versionStamp(VOPAKI_VERSION_MAJOR, VOPAKI_VERSION_MINOR, VOPAKI_VERSION_REVISION)));
 }
 
 FirstWindow chooseFirstWindow(bool firstStartup, int32_t ifopenlogo) {

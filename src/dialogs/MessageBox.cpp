@@ -7,12 +7,17 @@ Answerer g_answerer;
 int g_open = 0;
 } // namespace
 
-void setTestAnswerer(Answerer answerer) { g_answerer = std::move(answerer); }
+void setTestAnswerer(Answerer answerer) {
+    g_answerer = std::move(answerer);
+}
 
-bool isOpen() { return g_open > 0; }
+bool isOpen() {
+    return g_open > 0;
+}
 
-QMessageBox::StandardButton show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon,
-                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+QMessageBox::StandardButton show(QWidget* parent, const QString& title, const QString& text,
+                                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton) {
     ++g_open;
     QMessageBox::StandardButton answer;
     if (g_answerer) {

@@ -18,8 +18,8 @@ void warning(QWidget* parent, const QString& text);
 // A yes/no question: title "vopakidock - 確認", the question icon. True for Yes.
 bool question(QWidget* parent, const QString& text);
 // Any other box: the given title, icon and buttons; returns the button pressed.
-QMessageBox::StandardButton show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon,
-                                 QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton show(QWidget* parent, const QString& title, const QString& text,
+                                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // Test hook: when set, boxes are not shown; the hook sees each box and gives its answer.

@@ -9,16 +9,20 @@ std::array<AppItem, kMaxSlots + 1> appItems;
 
 namespace {
 
-bool inTable(int32_t n) { return n >= 1 && n <= kMaxSlots; }
+bool inTable(int32_t n) {
+    return n >= 1 && n <= kMaxSlots;
+}
 
 // The ten keys, in the order a fresh section holds them.
-const char* const kKeys[] = {"appPath",           "appIconPath",        "appToolTip",       "appFlag",
-                             "appiconFlag",       "appiconNum",         "appExecutionOption", "appDefaultFolder",
-                             "appHPAddress",      "appCmdLineOption"};
+const char* const kKeys[] = {"appPath",      "appIconPath",     "appToolTip",         "appFlag",
+                             "appiconFlag",  "appiconNum",      "appExecutionOption", "appDefaultFolder",
+                             "appHPAddress", "appCmdLineOption"};
 
 } // namespace
 
-QString itemSection(int32_t n) { return QStringLiteral("item_%1").arg(n); }
+QString itemSection(int32_t n) {
+    return QStringLiteral("item_%1").arg(n);
+}
 
 void loadItem(int32_t n) {
     loadItemDeferred(n);

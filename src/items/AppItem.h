@@ -37,7 +37,7 @@ struct AppItem {
     QString appDefaultFolder;
     QString appHPAddress;
     QString appCmdLineOption;
-    IconHandle appIconHandle; // not stored
+    IconHandle appIconHandle;    // not stored
     bool appIconPending = false; // loaded from the file, icon not looked at yet
 };
 

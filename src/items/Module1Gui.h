@@ -18,7 +18,8 @@ int deleteFiles(const QString& fileList, int16_t mode);
 
 // The open-file dialog. The filter is pairs of description and pattern, each followed by a NUL.
 // Returns the chosen file, or empty when cancelled.
-QString chooseFileToOpen(QWidget* owner, const QString& filter, const QString& initialFolder, const QString& title);
+QString chooseFileToOpen(QWidget* owner, const QString& filter, const QString& initialFolder,
+                         const QString& title);
 // The folder dialog. Returns the chosen folder, or "none" when cancelled.
 QString browseForFolder(QWidget* owner, const QString& title);
 

@@ -32,7 +32,9 @@ GPtr<GAppLaunchContext> launchContext() {
     return ctx;
 }
 
-bool isExecutableFile(const QFileInfo& info) { return info.isFile() && info.isExecutable(); }
+bool isExecutableFile(const QFileInfo& info) {
+    return info.isFile() && info.isExecutable();
+}
 
 } // namespace
 

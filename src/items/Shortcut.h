@@ -24,4 +24,5 @@ ShortcutInfo readShortcut(const QString& path);
 // icon, replacing an existing file of that name (its other entries stay). A "/" in the name becomes
 // "_", so the file always lands in the folder. Returns false when nothing could be written (an empty
 // name, a folder without write access).
-bool makeShortcut(const QString& target, const QString& name, const QString& folder, const QString& workingFolder);
+bool makeShortcut(const QString& target, const QString& name, const QString& folder,
+                  const QString& workingFolder);

@@ -30,9 +30,15 @@ bool startApplication(const AppItem& item) {
 } // namespace
 
 namespace launch {
-void setEmptySlotHandler(std::function<void(int32_t)> handler) { g_emptySlotHandler = std::move(handler); }
-void setMessageParent(QWidget* parent) { g_messageParent = parent; }
-void setStatusHandler(std::function<void(const QString&)> handler) { g_statusHandler = std::move(handler); }
+void setEmptySlotHandler(std::function<void(int32_t)> handler) {
+    g_emptySlotHandler = std::move(handler);
+}
+void setMessageParent(QWidget* parent) {
+    g_messageParent = parent;
+}
+void setStatusHandler(std::function<void(const QString&)> handler) {
+    g_statusHandler = std::move(handler);
+}
 } // namespace launch
 
 void launchSlot(int32_t n) {

@@ -9,14 +9,18 @@ namespace commandtable {
 
 namespace {
 const QString kSection = QStringLiteral("Command");
-QString key(int32_t i, const char* word) { return QString::number(i) + QLatin1String(word); }
+QString key(int32_t i, const char* word) {
+    return QString::number(i) + QLatin1String(word);
+}
 } // namespace
 
 QString duplicateMessage() {
     return QStringLiteral("既にそのコマンドは使用されています。\r\n他のコマンドを設定してください。");
 }
 
-int32_t count() { return std::max(getIniInt(kSection, QStringLiteral("cmdcnt"), 0), 0); }
+int32_t count() {
+    return std::max(getIniInt(kSection, QStringLiteral("cmdcnt"), 0), 0);
+}
 
 QStringList listNames() {
     QStringList names;

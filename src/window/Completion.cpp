@@ -2,10 +2,14 @@
 
 namespace {
 
-bool sameLetter(QChar a, QChar b) { return a == b || a.toUpper() == b.toUpper(); }
+bool sameLetter(QChar a, QChar b) {
+    return a == b || a.toUpper() == b.toUpper();
+}
 
 // The character at a 1-based position, or nothing past the end.
-QChar charAt(const QString& s, int pos1) { return pos1 >= 1 && pos1 <= s.size() ? s[pos1 - 1] : QChar(); }
+QChar charAt(const QString& s, int pos1) {
+    return pos1 >= 1 && pos1 <= s.size() ? s[pos1 - 1] : QChar();
+}
 
 bool samePrefix(const QString& a, const QString& b, int n) {
     return n <= 0 || QStringView(a).left(n) == QStringView(b).left(n);

@@ -16,4 +16,6 @@ Layout loadControlPosition() {
     return l;
 }
 
-QRect statusLabelRect(const ControlRect& r) { return {r.left + 2, r.top + 1, r.width - 2, r.height - 1}; }
+QRect statusLabelRect(const ControlRect& r) {
+    return {r.left + 2, r.top + 1, r.width - 2, r.height - 1};
+}

@@ -21,8 +21,12 @@ Cell cellOf(int32_t slot, int32_t scrollRow) {
     return {j - 1 - scrollRow, slot - 2 * j + 1};
 }
 
-QRect iconRect(Cell cell) { return {4 + 34 * cell.column, 4 + 34 * cell.row, 32, 32}; }
-QRect frameRect(Cell cell) { return {3 + 34 * cell.column, 3 + 34 * cell.row, 33, 33}; }
+QRect iconRect(Cell cell) {
+    return {4 + 34 * cell.column, 4 + 34 * cell.row, 32, 32};
+}
+QRect frameRect(Cell cell) {
+    return {3 + 34 * cell.column, 3 + 34 * cell.row, 33, 33};
+}
 
 int32_t scrolled(int32_t scrollRow, bool down, int32_t rows, int32_t lastScrollRow) {
     if (down)

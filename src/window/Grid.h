@@ -29,8 +29,12 @@ QRect iconRect(Cell cell);
 QRect frameRect(Cell cell);
 
 // First and last slot on the page.
-inline int32_t firstVisibleSlot(int32_t scrollRow) { return 2 * scrollRow + 1; }
-inline int32_t lastVisibleSlot(int32_t scrollRow) { return 2 * scrollRow + kPageSlots; }
+inline int32_t firstVisibleSlot(int32_t scrollRow) {
+    return 2 * scrollRow + 1;
+}
+inline int32_t lastVisibleSlot(int32_t scrollRow) {
+    return 2 * scrollRow + kPageSlots;
+}
 
 // The first visible row after scrolling down (towards later slots) or up by `rows`, kept within
 // 0..lastScrollRow.

@@ -7,9 +7,13 @@ HitArea::HitArea(int index, QWidget* parent) : QWidget(parent), m_index(index) {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void HitArea::mousePressEvent(QMouseEvent* e) { emit pressed(m_index, e->button(), e->modifiers(), e->position()); }
+void HitArea::mousePressEvent(QMouseEvent* e) {
+    emit pressed(m_index, e->button(), e->modifiers(), e->position());
+}
 
-void HitArea::mouseMoveEvent(QMouseEvent* e) { emit moved(m_index, e->buttons(), e->modifiers(), e->position()); }
+void HitArea::mouseMoveEvent(QMouseEvent* e) {
+    emit moved(m_index, e->buttons(), e->modifiers(), e->position());
+}
 
 void HitArea::mouseReleaseEvent(QMouseEvent* e) {
     emit released(m_index, e->button(), e->modifiers(), e->position());

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-int twipsToPixels(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
+int twipsToPixels(int twips) {
+    return static_cast<int>(std::lround(twips / double(kTwipsPerPixel)));
+}
 
 std::optional<TaskbarPos> taskbarFromScreen(const QRect& g, const QRect& a) {
     if (!g.isValid() || !a.isValid() || a == g)
@@ -32,8 +34,12 @@ bool getTaskbarPos(TaskbarPos& record, const QRect& geometry, const QRect& avail
     return true;
 }
 
-int leftReference(const TaskbarPos& tb) { return tb.edge == TaskbarPos::Left ? tb.right + 2 : 0; }
-int rightReference(const TaskbarPos& tb) { return tb.edge == TaskbarPos::Right ? tb.left - 2 : 0; }
+int leftReference(const TaskbarPos& tb) {
+    return tb.edge == TaskbarPos::Left ? tb.right + 2 : 0;
+}
+int rightReference(const TaskbarPos& tb) {
+    return tb.edge == TaskbarPos::Right ? tb.left - 2 : 0;
+}
 
 int openLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips) {
     if (vopakiStyle == 1)

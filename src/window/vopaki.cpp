@@ -44,7 +44,9 @@ private:
 
 } // namespace
 
-static void initResources() { Q_INIT_RESOURCE(resources); }
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 vopaki::vopaki(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -68,9 +70,8 @@ vopaki::vopaki(QWidget* parent)
     }
     m_bar = new HitArea(0, this);
     m_bar->setObjectName(QStringLiteral("bar"));
-    connect(m_bar, &HitArea::pressed, this, [this](int, Qt::MouseButton, Qt::KeyboardModifiers, QPointF pos) {
-        barPressed(pos);
-    });
+    connect(m_bar, &HitArea::pressed, this,
+            [this](int, Qt::MouseButton, Qt::KeyboardModifiers, QPointF pos) { barPressed(pos); });
     connect(m_bar, &HitArea::moved, this,
             [this](int, Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) { barMoved(pos); });
     connect(m_bar, &HitArea::released, this, [this] { barReleased(); });
@@ -122,7 +123,9 @@ void vopaki::createTextControls() {
     m_label2->show();
 }
 
-vopaki::~vopaki() { launch::setStatusHandler({}); }
+vopaki::~vopaki() {
+    launch::setStatusHandler({});
+}
 
 void vopaki::load() {
     initResources();

@@ -51,7 +51,8 @@ void vopaki::timerTick() {
     const QRectF box(x(), y(), width(), height());
     const bool outside = HideRule::pointerOutside(m_cursorPos(), box, AppConfig.vopakiStyle);
     // A menu or message box of ours holds the window out.
-    const bool held = msgbox::isOpen() || QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    const bool held =
+        msgbox::isOpen() || QApplication::activePopupWidget() || QApplication::activeModalWidget();
     if (m_hideRule.tick(outside, AppConfig.closeLimitTime, held)) {
         clearFace();
         drawFace(0, 0);
@@ -103,8 +104,8 @@ void vopaki::barReleased() {
 }
 
 void vopaki::cmdMoved(int index) {
-    static const char* const texts[] = {"vopakidock の終了", "リストダウン", "リストアップ", nullptr,
-                                        "設定画面を開く",     "ファイルを指定して実行"};
+    static const char* const texts[] = {"vopakidock の終了", "リストダウン",          "リストアップ", nullptr,
+                                        "設定画面を開く",    "ファイルを指定して実行"};
     clearFace();
     drawFace(1, index);
     if (index == 3) {
@@ -131,9 +132,10 @@ void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifier
     }
     if (button == Qt::MiddleButton && (index == 3 || index == 4))
         return;
-    const int32_t rows = (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier
-                             ? 1
-                             : AppConfig.moveValue;
+    const int32_t rows =
+        (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier
+            ? 1
+            : AppConfig.moveValue;
     switch (index) {
     case 0:
         close();
@@ -156,9 +158,9 @@ void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifier
         emit settingsRequested();
         break;
     case 5: {
-        QString path = chooseFileToOpen(this, QStringLiteral("すべてのファイル (*.*)") + QChar(0) +
-                                                        QStringLiteral("*.*") + QChar(0),
-                                              QString(), QStringLiteral("vopakidock - ファイルを開く"));
+        QString path = chooseFileToOpen(
+            this, QStringLiteral("すべてのファイル (*.*)") + QChar(0) + QStringLiteral("*.*") + QChar(0),
+            QString(), QStringLiteral("vopakidock - ファイルを開く"));
         if (!path.isEmpty())
             doCommand(path);
         break;

@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-QString vopaki::hookText() { return winKeyHookActive ? QStringLiteral("Windowsキー監視中") : QString(); }
+QString vopaki::hookText() {
+    return winKeyHookActive ? QStringLiteral("Windowsキー監視中") : QString();
+}
 
 void vopaki::setStatus(const QString& text) {
     if (Label2()->text() != text)
@@ -131,7 +133,9 @@ void vopaki::dragEnterEvent(QDragEnterEvent* e) {
     QWidget::dragEnterEvent(e);
 }
 
-void vopaki::mouseMoveEvent(QMouseEvent* e) { gridPointerMoved(e->position(), e->buttons()); }
+void vopaki::mouseMoveEvent(QMouseEvent* e) {
+    gridPointerMoved(e->position(), e->buttons());
+}
 
 void vopaki::mousePressEvent(QMouseEvent* e) {
     const int page = grid::seekIconNo(e->position().x(), e->position().y());
@@ -201,9 +205,9 @@ void vopaki::wheelEvent(QWheelEvent* e) {
         return;
     const Qt::MouseButtons buttons = e->buttons();
     const Qt::KeyboardModifiers mods = e->modifiers();
-    const grid::WheelAction a =
-        grid::wheelAction(notch, buttons & Qt::LeftButton, mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
-                          (buttons & ~Qt::MouseButtons(Qt::LeftButton)) != Qt::NoButton, AppConfig.moveValue);
+    const grid::WheelAction a = grid::wheelAction(
+        notch, buttons & Qt::LeftButton, mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
+        (buttons & ~Qt::MouseButtons(Qt::LeftButton)) != Qt::NoButton, AppConfig.moveValue);
     if (a.kind == grid::WheelAction::Scroll) {
         movelist(a.down, a.rows);
     } else if (a.kind == grid::WheelAction::Volume && AppConfig.volumewheelcnt == 1) {

@@ -27,17 +27,26 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 } // namespace
 
-QString root() { return g_dir->path(); }
-QString recordDir() { return root() + "/records"; }
-QString binDir() { return root() + "/bin"; }
-QString recorderPath() { return QStringLiteral(VOPAKI_RECORDER); }
+QString root() {
+    return g_dir->path();
+}
+QString recordDir() {
+    return root() + "/records";
+}
+QString binDir() {
+    return root() + "/bin";
+}
+QString recorderPath() {
+    return QStringLiteral(VOPAKI_RECORDER);
+}
 
 void enter() {
     if (g_dir)
         return;
     g_dir = new QTemporaryDir(QDir::tempPath() + "/vopaki-test-XXXXXX");
     const QString r = root();
-    for (const char* sub : {"home", "home/.config", "home/.local/share", "home/.cache", "runtime", "records", "bin"})
+    for (const char* sub :
+         {"home", "home/.config", "home/.local/share", "home/.cache", "runtime", "records", "bin"})
         QDir().mkpath(r + "/" + sub);
     QFile::setPermissions(r + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("HOME", (r + "/home").toUtf8());

@@ -11,9 +11,9 @@
 namespace sandbox {
 
 void enter();
-QString root();        // the temporary folder
-QString recordDir();   // where the recorder writes its records
-QString binDir();      // on PATH; holds "vopaki-recorder", a link to the recorder
+QString root();      // the temporary folder
+QString recordDir(); // where the recorder writes its records
+QString binDir();    // on PATH; holds "vopaki-recorder", a link to the recorder
 QString recorderPath();
 
 // Records written since the last clearRecords(), oldest first; each as parsed JSON.

@@ -1,8 +1,8 @@
+#include "items/launchSlot.h"
 #include "Sandbox.h"
 #include "app/INICont.h"
 #include "dialogs/MessageBox.h"
 #include "items/AppItem.h"
-#include "items/launchSlot.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,8 +106,9 @@ TEST_F(LaunchSlotTest, MissingTargetsAreReported) {
 }
 
 TEST_F(LaunchSlotTest, KindsThatDoNothing) {
-    for (int32_t kind : std::initializer_list<int32_t>{kindRecycleBin, kindDeleteForever, kindVolumeMute, kindShowDesktop, kindUnpackFile,
-                         kindPackFile, 12, -1, 999}) {
+    for (int32_t kind :
+         std::initializer_list<int32_t>{kindRecycleBin, kindDeleteForever, kindVolumeMute, kindShowDesktop,
+                                        kindUnpackFile, kindPackFile, 12, -1, 999}) {
         appItems[9] = AppItem{};
         appItems[9].appFlag = kind;
         appItems[9].appPath = sandbox::recorderPath();

@@ -1,8 +1,8 @@
 #include "FormHelpers.h"
 #include "app/AppConfig.h"
 #include "app/INICont.h"
-#include "window/Placement.h"
 #include "window/PackedPicture.h"
+#include "window/Placement.h"
 #include "window/Skin.h"
 #include "window/vopaki.h"
 

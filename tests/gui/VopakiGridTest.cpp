@@ -6,8 +6,8 @@
 #include "window/vopaki.h"
 
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QThread>
 #include <QWheelEvent>
@@ -30,10 +30,11 @@ protected:
         AppConfig.lastScrollRow = 7;
         AppConfig.closeLimitTime = 1000;
         w = std::make_unique<vopaki>();
-        w->setCursorFunctions([this] { return cursor; }, [this](QPoint p) {
-            cursor = p;
-            cursorMoves.append(p);
-        });
+        w->setCursorFunctions([this] { return cursor; },
+                              [this](QPoint p) {
+                                  cursor = p;
+                                  cursorMoves.append(p);
+                              });
         w->load();
     }
     void TearDown() override {
@@ -105,8 +106,8 @@ TEST_F(VopakiGridTest, ScrollButtonsAndTheirSteps) {
 
 TEST_F(VopakiGridTest, WheelNotches) {
     auto wheel = [&](int delta, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButtons buttons = {}) {
-        QWheelEvent e({20, 20}, w->mapToGlobal(QPointF(20, 20)), {}, {0, delta}, buttons, mods, Qt::NoScrollPhase,
-                      false);
+        QWheelEvent e({20, 20}, w->mapToGlobal(QPointF(20, 20)), {}, {0, delta}, buttons, mods,
+                      Qt::NoScrollPhase, false);
         QApplication::sendEvent(w.get(), &e);
     };
     w->movelist(true, 5);
@@ -153,8 +154,10 @@ TEST_F(VopakiGridTest, StatusTextsOfTheControls) {
     AppConfig.useSearchEngine = 3;
     searchEngines[3].name = "google";
     const QList<QPair<QString, QString>> cases = {
-        {"cmd0", "vopakidock の終了"}, {"cmd1", "リストダウン"}, {"cmd2", "リストアップ"}, {"cmd3", "google"},
-        {"cmd4", "設定画面を開く"},      {"cmd5", "ファイルを指定して実行"}, {"clip2", "memo two"},
+        {"cmd0", "vopakidock の終了"}, {"cmd1", "リストダウン"},
+        {"cmd2", "リストアップ"},      {"cmd3", "google"},
+        {"cmd4", "設定画面を開く"},    {"cmd5", "ファイルを指定して実行"},
+        {"clip2", "memo two"},
     };
     for (const auto& [name, text] : cases) {
         sendMouse(w->findChild<QWidget*>(name), QEvent::MouseMove, {3, 3});
@@ -162,9 +165,11 @@ TEST_F(VopakiGridTest, StatusTextsOfTheControls) {
     }
     // The close button shows its highlight from the strip; the search button never does.
     sendMouse(w->findChild<QWidget*>("cmd0"), QEvent::MouseMove, {3, 3});
-    EXPECT_EQ(w->face().copy(73, 6, 11, 11), w->skin().copy(32, 277, 11, 11).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(w->face().copy(73, 6, 11, 11),
+              w->skin().copy(32, 277, 11, 11).convertToFormat(QImage::Format_RGB32));
     sendMouse(w->findChild<QWidget*>("cmd3"), QEvent::MouseMove, {3, 3});
-    EXPECT_EQ(w->face().copy(36, 258, 14, 14), w->skin().copy(36, 258, 14, 14).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(w->face().copy(36, 258, 14, 14),
+              w->skin().copy(36, 258, 14, 14).convertToFormat(QImage::Format_RGB32));
     sendMouse(w->Text1(), QEvent::MouseMove, {3, 3});
     EXPECT_EQ(w->Label2()->text(), "google");
     winKeyHookActive = true;

@@ -1,5 +1,5 @@
-#include "SettingsFixture.h"
 #include "app/AppConfig.h"
+#include "SettingsFixture.h"
 
 #include <QUrl>
 
@@ -67,8 +67,9 @@ TEST_P(CmdEnabledWord, OnlyTheWordTrueInAnyCaseIsTrue) {
     EXPECT_EQ(parseCmdEnabled(GetParam().word), GetParam().expected) << GetParam().word;
 }
 INSTANTIATE_TEST_SUITE_P(Words, CmdEnabledWord,
-                         ::testing::Values(WordCase{"True", true}, WordCase{"true", true}, WordCase{"TRUE", true},
-                                           WordCase{"False", false}, WordCase{"1", false}, WordCase{"", false},
+                         ::testing::Values(WordCase{"True", true}, WordCase{"true", true},
+                                           WordCase{"TRUE", true}, WordCase{"False", false},
+                                           WordCase{"1", false}, WordCase{"", false},
                                            WordCase{"Truee", false}));
 
 struct MaxiconCase {
@@ -81,8 +82,9 @@ TEST_P(Maxicon, ClampedToTheSlotTableAndEven) {
     EXPECT_EQ(lastScrollRowFor(effectiveMaxicon(c.stored)), c.lastRow) << c.stored;
 }
 INSTANTIATE_TEST_SUITE_P(Values, Maxicon,
-                         ::testing::Values(MaxiconCase{28, 28, 7}, MaxiconCase{48, 48, 17}, MaxiconCase{14, 14, 0},
-                                           MaxiconCase{-5, 14, 0}, MaxiconCase{0, 14, 0}, MaxiconCase{15, 16, 1},
+                         ::testing::Values(MaxiconCase{28, 28, 7}, MaxiconCase{48, 48, 17},
+                                           MaxiconCase{14, 14, 0}, MaxiconCase{-5, 14, 0},
+                                           MaxiconCase{0, 14, 0}, MaxiconCase{15, 16, 1},
                                            MaxiconCase{256, 256, 121}, MaxiconCase{499, 500, 243},
                                            MaxiconCase{500, 500, 243}, MaxiconCase{99999, 500, 243},
                                            MaxiconCase{INT32_MIN, 14, 0}));

@@ -1,5 +1,5 @@
-#include "SettingsFixture.h"
 #include "items/AppItem.h"
+#include "SettingsFixture.h"
 
 #include <QDir>
 

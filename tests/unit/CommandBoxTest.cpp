@@ -1,7 +1,7 @@
 #include "SettingsFixture.h"
+#include "app/AppConfig.h"
 #include "window/CommandTable.h"
 #include "window/Completion.h"
-#include "app/AppConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,8 @@ TEST_F(CommandTableTest, HistoryMovesToTheFrontAndIsAlwaysSaved) {
 }
 
 TEST(SearchAddress, WordsAreEncodedAsUtf8) {
-    EXPECT_EQ(searchAddress("https://www.google.com/search?q=", "abc", ""), "https://www.google.com/search?q=abc");
+    EXPECT_EQ(searchAddress("https://www.google.com/search?q=", "abc", ""),
+              "https://www.google.com/search?q=abc");
     EXPECT_EQ(searchAddress("https://s/?q=", "C++ 日本語 100% a&b#c/d", "&sw=1"),
               "https://s/?q=C%2B%2B%20%E6%97%A5%E6%9C%AC%E8%AA%9E%20100%25%20a%26b%23c%2Fd&sw=1");
     EXPECT_EQ(searchAddress("", "cat food", ""), "cat%20food");

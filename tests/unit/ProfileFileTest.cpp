@@ -1,13 +1,13 @@
+#include "app/ProfileFile.h"
 #include "TestFiles.h"
 #include "app/INICont.h"
-#include "app/ProfileFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -55,17 +55,20 @@ TEST_P(IntRule, LeadingDigitsCount) {
 INSTANTIATE_TEST_SUITE_P(Values, IntRule,
                          ::testing::Values(IntCase{"28", 28}, IntCase{"12abc", 12}, IntCase{"True", 0},
                                            IntCase{"", -77}, IntCase{"  7  ", 7}, IntCase{"-5", -5},
-                                           IntCase{"+9", 9}, IntCase{"-", 0}, IntCase{"99999999999", INT32_MAX},
+                                           IntCase{"+9", 9}, IntCase{"-", 0},
+                                           IntCase{"99999999999", INT32_MAX},
                                            IntCase{"-99999999999", INT32_MIN}, IntCase{"0x10", 0}));
 
 TEST_F(ProfileFileTest, ReadsTrimBlanksAndOnePairOfQuotes) {
-    writeBytes(path, "[s]\na =  spaced \t\nb=\"quoted\"\nc='single'\nd=\"\"inner\"\"\ne=\"open\nf=  \xE3\x80\x80x\xE3\x80\x80\n");
+    writeBytes(path, "[s]\na =  spaced \t\nb=\"quoted\"\nc='single'\nd=\"\"inner\"\"\ne=\"open\nf=  "
+                     "\xE3\x80\x80x\xE3\x80\x80\n");
     EXPECT_EQ(file.getString("s", "a", "?"), "spaced");
     EXPECT_EQ(file.getString("s", "b", "?"), "quoted");
     EXPECT_EQ(file.getString("s", "c", "?"), "single");
     EXPECT_EQ(file.getString("s", "d", "?"), "\"inner\"");
     EXPECT_EQ(file.getString("s", "e", "?"), "\"open");
-    EXPECT_EQ(file.getString("s", "f", "?"), QString::fromUtf8("\u3000x\u3000")); // ideographic blanks are text
+    EXPECT_EQ(file.getString("s", "f", "?"),
+              QString::fromUtf8("\u3000x\u3000")); // ideographic blanks are text
 }
 
 TEST_F(ProfileFileTest, ValuesReadBackExactlyAsWritten) {
@@ -152,12 +155,15 @@ TEST_F(ProfileFileTest, NewKeysAndSectionsKeepEveryOtherLine) {
 
 TEST_F(ProfileFileTest, ShiftJisFileIsReadAndRewrittenAsUtf8) {
     // "[clipmemo]\nmemo0=日本語\n[Setting]\nskinfile=スキン.bmp\n" in Shift_JIS
-    const QByteArray sjis = "[clipmemo]\r\nmemo0=\x93\xfa\x96\x7b\x8c\xea\r\n[Setting]\r\nskinfile=\x83X\x83L\x83\x93.bmp\r\n";
+    const QByteArray sjis =
+        "[clipmemo]\r\nmemo0=\x93\xfa\x96\x7b\x8c\xea\r\n[Setting]\r\nskinfile=\x83X\x83L\x83\x93.bmp\r\n";
     writeBytes(path, sjis);
     EXPECT_EQ(file.getString("clipmemo", "memo0", ""), "日本語");
     EXPECT_EQ(file.getString("Setting", "skinfile", ""), "スキン.bmp");
     ASSERT_TRUE(file.put("Setting", "maxicon", QString("30")));
-    EXPECT_EQ(readBytes(path), QString("[clipmemo]\r\nmemo0=日本語\r\n[Setting]\r\nskinfile=スキン.bmp\r\nmaxicon=30\r\n").toUtf8());
+    EXPECT_EQ(
+        readBytes(path),
+        QString("[clipmemo]\r\nmemo0=日本語\r\n[Setting]\r\nskinfile=スキン.bmp\r\nmaxicon=30\r\n").toUtf8());
 }
 
 TEST_F(ProfileFileTest, ByteOrderMarkAndMissingFinalLineBreak) {
@@ -173,7 +179,8 @@ TEST_F(ProfileFileTest, FirstOfTwoEqualSectionsAndKeysCounts) {
     EXPECT_EQ(file.getInt("Setting", "moveValue", 3), 3);
     ASSERT_TRUE(file.put("Setting", "maxicon", QString("32")));
     ASSERT_TRUE(file.put("Setting", "moveValue", QString("2")));
-    EXPECT_EQ(readBytes(path), "[Setting]\nmaxicon=32\nmaxicon=40\nmoveValue=2\n[setting]\nmaxicon=50\nmoveValue=6\n");
+    EXPECT_EQ(readBytes(path),
+              "[Setting]\nmaxicon=32\nmaxicon=40\nmoveValue=2\n[setting]\nmaxicon=50\nmoveValue=6\n");
 }
 
 TEST_F(ProfileFileTest, DamagedFilesNeverCrashAndKeepTheirLines) {
@@ -272,7 +279,8 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheFileAndNoDebris) {
 }
 
 TEST(IniFileName, ProgramFolderWhenWritableElseConfigFolder) {
-    EXPECT_EQ(INICont::iniFileNameFor("/opt/vopaki", true, "/home/taro/.config", "taro"), "/opt/vopaki/taro.ini");
+    EXPECT_EQ(INICont::iniFileNameFor("/opt/vopaki", true, "/home/taro/.config", "taro"),
+              "/opt/vopaki/taro.ini");
     EXPECT_EQ(INICont::iniFileNameFor("/", true, "/home/taro/.config", "taro"), "/taro.ini");
     EXPECT_EQ(INICont::iniFileNameFor("/usr/bin", false, "/home/taro/.config", "taro"),
               "/home/taro/.config/vopakidock/taro.ini");

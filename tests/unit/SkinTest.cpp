@@ -1,5 +1,5 @@
-#include "TestFiles.h"
 #include "window/Skin.h"
+#include "TestFiles.h"
 
 #include <QTemporaryDir>
 

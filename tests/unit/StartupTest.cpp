@@ -1,6 +1,6 @@
+#include "app/Startup.h"
 #include "SettingsFixture.h"
 #include "app/InstanceLock.h"
-#include "app/Startup.h"
 
 #include <QFileInfo>
 
@@ -43,7 +43,8 @@ TEST_F(StartupTest, FirstStartWritesVersionAndFirstStartupAndWelcomesOnce) {
 }
 
 TEST_F(StartupTest, DamagedSettingsStartWithDefaults) {
-    static const char damaged[] = "\x00\xff\xfe\n[Setting]\r\nmaxicon=-5\r\nTop=99999999\r\ncloseLimitTime\r\n";
+    static const char damaged[] =
+        "\x00\xff\xfe\n[Setting]\r\nmaxicon=-5\r\nTop=99999999\r\ncloseLimitTime\r\n";
     writeIni(QByteArray(damaged, sizeof damaged - 1));
     loadStartupState();
     EXPECT_EQ(AppConfig.maxicon, 14);
@@ -57,7 +58,8 @@ TEST(InstanceLockPath, PerUserAndDisplay) {
               InstanceLock::lockFilePathFor("/run/user/1000", 1000, ":0.0"));
     EXPECT_NE(InstanceLock::lockFilePathFor("/run/user/1000", 1000, ":0"),
               InstanceLock::lockFilePathFor("/run/user/1000", 1000, ":1"));
-    EXPECT_NE(InstanceLock::lockFilePathFor("/tmp", 1000, ":0"), InstanceLock::lockFilePathFor("/tmp", 1001, ":0"));
+    EXPECT_NE(InstanceLock::lockFilePathFor("/tmp", 1000, ":0"),
+              InstanceLock::lockFilePathFor("/tmp", 1001, ":0"));
     const QString odd = InstanceLock::lockFilePathFor("/tmp", 5, "host/../x:1.0");
     EXPECT_EQ(QFileInfo(odd).path(), "/tmp");
     EXPECT_TRUE(InstanceLock::lockFilePathFor("/tmp", 5, "").endsWith("-none.lock"));

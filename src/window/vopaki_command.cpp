@@ -85,14 +85,16 @@ bool vopaki::commandBoxKey(QKeyEvent* e) {
 void vopaki::doCommand(QString& cmd) {
     if (cmd.isEmpty())
         return;
-    // The desktop first: a program on PATH, a document, a folder, an address, or a folder under "/".
+    // The desktop first: a program on PATH, a document, a folder, an address; else a folder under "/".
+    // The second try only when the first opened nothing: on this system names of programs and of the
+    // top folders meet ("opt", "srv"), and one typed name must not open two things.
     QString first = cmd;
     int32_t show = 0;
     bool opened = shellOpen(first, show);
-    if (!cmd.startsWith(u'/')) { // "/" + an absolute path would name the same thing again
+    if (!opened && !cmd.startsWith(u'/')) {
         QString second = u'/' + cmd;
         show = 0;
-        opened = shellOpen(second, show) || opened;
+        opened = shellOpen(second, show);
     }
     if (opened) {
         closeWindow();

@@ -132,6 +132,28 @@ TEST_F(VopakiCommandTest, AProgramOnThePathComesBeforeTheTable) {
     EXPECT_FALSE(w->windowOpen());
 }
 
+TEST_F(VopakiCommandTest, ANameOpensOneThingOnly) {
+    // "tmp" is both a program on PATH (here) and the folder /tmp: the program wins, the folder stays shut.
+    ASSERT_TRUE(QFile::link(sandbox::recorderPath(), sandbox::binDir() + "/tmp"));
+    typeText("tmp");
+    enter();
+    const auto records = sandbox::waitForRecords(1);
+    QThread::msleep(300); // a second opening would have left its record by now
+    EXPECT_EQ(sandbox::records().size(), 1);
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_TRUE(records[0].args.isEmpty());
+    QFile::remove(sandbox::binDir() + "/tmp");
+
+    // Only when nothing opens does "/" + name get its turn.
+    sandbox::clearRecords();
+    w->openWindow();
+    typeText("etc");
+    enter();
+    const auto folder = sandbox::waitForRecords(1);
+    ASSERT_EQ(folder.size(), 1);
+    EXPECT_TRUE(folder[0].args.value(0).endsWith("/etc")) << folder[0].args.value(0).toStdString();
+}
+
 TEST_F(VopakiCommandTest, CompletionInTheBoxAndCtrlB) {
     commandHistory = {"Notepad"};
     AppConfig.ctrlbackspace = 1;

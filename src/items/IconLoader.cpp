@@ -248,19 +248,22 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 cap) {
     return data;
 }
 
+// Icons are kept premultiplied, the form the grid draws fastest, and without the paint engine that
+// drawing into an image leaves attached to it.
 QImage toIconImage(const QImage& image) {
     if (image.isNull())
         return {};
-    QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.size() == QSize(kIconSize, kIconSize))
         return source;
-    QImage icon(kIconSize, kIconSize, QImage::Format_ARGB32);
+    QImage icon(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     const QImage scaled = source.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPainter painter(&icon);
-    painter.drawImage((kIconSize - scaled.width()) / 2, (kIconSize - scaled.height()) / 2, scaled);
-    painter.end();
-    return icon;
+    {
+        QPainter painter(&icon);
+        painter.drawImage((kIconSize - scaled.width()) / 2, (kIconSize - scaled.height()) / 2, scaled);
+    }
+    return icon.copy();
 }
 
 // ---- icon theme ----

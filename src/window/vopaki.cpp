@@ -167,8 +167,10 @@ void vopaki::resolvePendingIcons(int32_t from) {
         onPage = onPage || (appItems[n].appIconPending && grid::cellOf(n, m_scrollRow).visible());
         resolveIcon(n);
     }
-    if (onPage)
+    if (onPage) {
+        clearFace();
         drawFace(0, 0);
+    }
     if (to < last)
         QTimer::singleShot(0, this, [this, to] { resolvePendingIcons(to + 1); });
 }

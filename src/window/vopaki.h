@@ -158,6 +158,7 @@ private:
     Layout m_layout;
     QScreen* m_watchedScreen = nullptr;
     bool m_painted = false;
+    uint32_t m_previousFocus = 0; // X window that had the keyboard before the window came out
 
     std::array<HitArea*, 6> m_cmd{};
     std::array<HitArea*, 8> m_clip{};

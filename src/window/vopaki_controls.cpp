@@ -3,6 +3,7 @@
 #include "app/INICont.h"
 #include "dialogs/MessageBox.h"
 #include "items/Module1Gui.h"
+#include "window/X11Focus.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
 
@@ -20,22 +21,34 @@ void vopaki::setCursorFunctions(std::function<QPoint()> get, std::function<void(
 
 void vopaki::openWindow() {
     moveTwips(openLeftTwips(AppConfig.vopakiStyle, taskbar(), widthTwips()), m_topTw);
+    clearFace();
     drawFace(0, 0);
+    const bool wasOpen = m_windowOpen;
     m_windowOpen = true;
     m_hideRule.reset();
     m_timer1.start();
     if (isVisible()) {
-        // The window bypasses the window manager, so it must ask for the keyboard itself.
+        // The window bypasses the window manager, so it must ask for the keyboard itself, and
+        // remembers who had it to give it back on hiding.
+        if (!wasOpen) {
+            const uint32_t focus = x11focus::current();
+            m_previousFocus = focus == winId() ? 0 : focus;
+        }
         activateWindow();
         Text1()->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void vopaki::closeWindow() {
+    const bool wasOpen = m_windowOpen;
     m_windowOpen = false;
     m_timer1.stop();
-    if (m_text1)
+    if (m_text1) {
         m_text1->clear();
+        m_text1->clearFocus();
+    }
+    if (wasOpen && x11focus::current() == winId())
+        x11focus::giveTo(m_previousFocus); // typing goes where it went before the window came out
     const TaskbarPos tb = taskbar();
     moveTwips(closedLeftTwips(AppConfig.vopakiStyle, tb, widthTwips()), m_topTw);
     // Keep the pointer off the sliver, or it would bring the window straight back.

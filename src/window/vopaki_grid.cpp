@@ -38,7 +38,7 @@ void vopaki::drawFace(int flagButton, int flagbuttonNO) {
         QPainter p(&m_face);
         const int32_t last = std::min<int32_t>(grid::lastVisibleSlot(m_scrollRow), AppConfig.maxicon);
         for (int32_t i = grid::firstVisibleSlot(m_scrollRow); i <= last; ++i) {
-            if (m_windowOpen) // parked, the icons cannot be seen: they are loaded after start-up
+            if (m_painted) // the parked window at start-up shows no icons: they come after it is up
                 resolveIcon(i);
             const AppItem& item = appItems[i];
             if (item.appFlag == kindEmpty || item.appIconHandle.image().isNull())

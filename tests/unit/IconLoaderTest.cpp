@@ -89,7 +89,7 @@ bool sameImage(const IconHandle& icon, const QImage& image) {
 ::testing::AssertionResult isIcon(const IconHandle& icon) {
     if (icon.isNull() || icon.isBlank())
         return ::testing::AssertionFailure() << (icon.isBlank() ? "blank" : "null");
-    if (icon.image().size() != QSize(kIconSize, kIconSize) || icon.image().format() != QImage::Format_ARGB32)
+    if (icon.image().size() != QSize(kIconSize, kIconSize) || icon.image().format() != QImage::Format_ARGB32_Premultiplied)
         return ::testing::AssertionFailure() << "size " << icon.image().width() << "x"
                                              << icon.image().height() << " format " << icon.image().format();
     return ::testing::AssertionSuccess();

@@ -17,11 +17,45 @@ inline std::string num3(int i) {
     return std::string(s.size() < 3 ? 3 - s.size() : 0, '0') + s;
 }
 
-// iconFiles: icon files for the slots, used in turn; none gives icon paths that do not exist.
-inline std::string makeSettingsFile(const std::vector<std::string>& iconFiles = {}, int slotCount = kSlots,
-                                    int history = kHistory) {
+// Command-history entry i (1-based), as stored after "cmd_i=".
+inline std::string historyEntry(int i) {
+    const std::string n = num3(i);
+    switch (i % 4) {
+    case 0:
+        return "https://www.example.jp/docs/page" + n + ".html";
+    case 1:
+        return "/usr/bin/editor ~/文書/メモ" + n + ".txt";
+    case 2:
+        return "検索語 " + n + " の使い方";
+    default:
+        return "xterm -e top -d " + std::to_string(i % 10 + 1);
+    }
+}
+
+// The icon of a slot: a file and the number of the icon in it (the stock library holds several).
+struct SlotIcon {
+    std::string path;
+    int number = 0;
+};
+
+// Named command i (0-based) of the [Command] section: its name, its kind (only kind 0 launches; every
+// seventh entry is of another kind) and its target.
+inline std::string commandName(int i) {
+    return "tool" + num3(i);
+}
+inline int commandKind(int i) {
+    return i % 7 == 6 ? 1 : 0;
+}
+inline std::string commandPath(int i) {
+    return "/opt/tools/tool" + num3(i) + "/bin/tool" + num3(i);
+}
+
+// icons: the icons of the slots, used in turn; none gives icon paths that do not exist. commands: the
+// number of named commands in a [Command] section at the end of the file (none: no such section).
+inline std::string makeSettingsFile(const std::vector<SlotIcon>& icons, int slotCount, int history,
+                                    int commands) {
     std::string f;
-    f.reserve(160000);
+    f.reserve(160000 + size_t(slotCount) * 300 + size_t(commands) * 80);
     auto line = [&f](const std::string& l) {
         f += l;
         f += "\r\n"; // files carried over from the Windows program end their lines this way
@@ -75,23 +109,8 @@ inline std::string makeSettingsFile(const std::vector<std::string>& iconFiles = 
 
     line("[commandmemory]");
     line("memoryCommandCnt=" + std::to_string(history));
-    for (int i = 1; i <= history; ++i) {
-        const std::string n = num3(i);
-        switch (i % 4) {
-        case 0:
-            line("cmd_" + std::to_string(i) + "=https://www.example.jp/docs/page" + n + ".html");
-            break;
-        case 1:
-            line("cmd_" + std::to_string(i) + "=/usr/bin/editor ~/文書/メモ" + n + ".txt");
-            break;
-        case 2:
-            line("cmd_" + std::to_string(i) + "=検索語 " + n + " の使い方");
-            break;
-        default:
-            line("cmd_" + std::to_string(i) + "=xterm -e top -d " + std::to_string(i % 10 + 1));
-            break;
-        }
-    }
+    for (int i = 1; i <= history; ++i)
+        line("cmd_" + std::to_string(i) + "=" + historyEntry(i));
     line("");
 
     line("[clipmemo]");
@@ -109,19 +128,40 @@ inline std::string makeSettingsFile(const std::vector<std::string>& iconFiles = 
                                              : "/opt/tools/app" + n + "/bin/app" + n;
         line("[item_" + std::to_string(i) + "]");
         line("appPath=" + path);
-        line("appIconPath=" + (iconFiles.empty() ? "/usr/share/icons/hicolor/48x48/apps/app" + n + ".png"
-                                                 : iconFiles[size_t(i - 1) % iconFiles.size()]));
+        const SlotIcon icon = icons.empty() ? SlotIcon{"/usr/share/icons/hicolor/48x48/apps/app" + n + ".png"}
+                                            : icons[size_t(i - 1) % icons.size()];
+        line("appIconPath=" + icon.path);
         line("appToolTip=アプリケーション " + n + " を起動します");
         line("appFlag=" + std::to_string(kind));
         line("appiconFlag=1");
-        line("appiconNum=0");
+        line("appiconNum=" + std::to_string(icon.number));
         line("appExecutionOption=" + std::to_string(i % 3));
         line("appDefaultFolder=" + std::string(kind == 1 ? "/home/user/文書/作業" + n : ""));
         line("appHPAddress=https://app" + n + ".example.jp/");
         line("appCmdLineOption=" +
              std::string(kind == 1 ? "--profile default --open \"作業 " + n + "\"" : ""));
     }
+
+    if (commands > 0) {
+        line("[Command]");
+        line("cmdcnt=" + std::to_string(commands));
+        for (int i = 0; i < commands; ++i) {
+            line(std::to_string(i) + "cmd=" + commandName(i));
+            line(std::to_string(i) + "flag=" + std::to_string(commandKind(i)));
+            line(std::to_string(i) + "path=" + commandPath(i));
+        }
+    }
     return f;
+}
+
+// iconFiles: icon files for the slots (icon 0 of each), used in turn; none gives icon paths that do not
+// exist.
+inline std::string makeSettingsFile(const std::vector<std::string>& iconFiles = {}, int slotCount = kSlots,
+                                    int history = kHistory) {
+    std::vector<SlotIcon> icons;
+    for (const std::string& file : iconFiles)
+        icons.push_back({file, 0});
+    return makeSettingsFile(icons, slotCount, history, 0);
 }
 
 } // namespace benchsettings

@@ -89,22 +89,11 @@ bool sameImage(const IconHandle& icon, const QImage& image) {
 ::testing::AssertionResult isIcon(const IconHandle& icon) {
     if (icon.isNull() || icon.isBlank())
         return ::testing::AssertionFailure() << (icon.isBlank() ? "blank" : "null");
-    if (icon.image().size() != QSize(kIconSize, kIconSize) || icon.image().format() != QImage::Format_ARGB32_Premultiplied)
+    if (icon.image().size() != QSize(kIconSize, kIconSize) ||
+        icon.image().format() != QImage::Format_ARGB32_Premultiplied)
         return ::testing::AssertionFailure() << "size " << icon.image().width() << "x"
                                              << icon.image().height() << " format " << icon.image().format();
     return ::testing::AssertionSuccess();
-}
-
-// The result of `work`, or nothing when it does not finish in time: the test then fails instead of
-// hanging (the stuck thread is left behind; it only holds copies).
-template <typename F> auto within(int seconds, F work) -> std::optional<decltype(work())> {
-    using Result = decltype(work());
-    auto promise = std::make_shared<std::promise<Result>>();
-    auto future = promise->get_future();
-    std::thread([promise, work] { promise->set_value(work()); }).detach();
-    if (future.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready)
-        return std::nullopt;
-    return future.get();
 }
 
 class IconLoaderFiles : public ::testing::Test {

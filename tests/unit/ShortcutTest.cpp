@@ -238,16 +238,6 @@ ShortcutInfo fullLinkInfo(const QString& path) {
     return s;
 }
 
-template <typename F> auto within(int seconds, F work) -> std::optional<decltype(work())> {
-    using Result = decltype(work());
-    auto promise = std::make_shared<std::promise<Result>>();
-    auto future = promise->get_future();
-    std::thread([promise, work] { promise->set_value(work()); }).detach();
-    if (future.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready)
-        return std::nullopt;
-    return future.get();
-}
-
 class ShortcutFiles : public ::testing::Test {
 protected:
     QString file(const QString& name, const QByteArray& bytes) {

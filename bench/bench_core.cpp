@@ -1,21 +1,31 @@
-// In-process benchmarks of start-up work, each beside a baseline run in the same process:
+// In-process benchmarks, each beside a baseline run in the same process:
 //  - the settings reads of start-up for a file with every slot registered, through one ProfileFile
 //    (one parse, then a stat per read) against a fresh ProfileFile per read (a parse per read);
 //  - the outline of the built-in skin (pictureToRegion) against the same outline made the plain Qt
-//    way (a mask image, a QBitmap, QRegion(QBitmap)).
+//    way (a mask image, a QBitmap, QRegion(QBitmap));
+//  - one keystroke of the command box's history completion over 256 entries (completeKey), against a
+//    plain scan of the 256 entries comparing one character each;
+//  - the command-table lookup of a typed name (commandtable::lookup) that is the last of 500 named
+//    commands, against as many settings reads of one key.
 // After the Google Benchmark output it prints "RESULT <name> <value>" lines for bench/run.sh.
 
 #include "app/AppConfig.h"
+#include "app/INICont.h"
 #include "app/ProfileFile.h"
+#include "items/ShellOpen.h"
 #include "settingsgen.h"
+#include "window/CommandTable.h"
+#include "window/Completion.h"
 #include "window/PackedPicture.h"
 #include "window/pictoform.h"
 
 #include <QBitmap>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegion>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -167,6 +177,106 @@ void BM_QBitmapRegion(benchmark::State& state) {
         benchmark::DoNotOptimize(maskRegion(g_skin));
 }
 
+// ---- history completion ----
+
+QStringList g_history; // the 256 entries of the settings file, most recent first
+
+// A keystroke: the box and the completion as they are before it, and the key.
+struct Keystroke {
+    BoxState box;
+    CompletionState state;
+    QChar key;
+};
+
+// The box shows history entry `index` (1-based) completed after the first `typed` characters, which
+// are typed; the rest is selected.
+Keystroke completing(int index, int typed, QChar key) {
+    const QString& h = g_history[index - 1];
+    return {{h, typed, int(h.size()) - typed}, {true, index}, key};
+}
+
+// Nothing selected and no completion under way: `typed` is in the box with the caret after it.
+Keystroke typing(const QString& typed, QChar key) {
+    return {{typed, int(typed.size()), 0}, {false, 0}, key};
+}
+
+Keystroke g_noMatch, g_lastEntry, g_continues;
+
+void runKeystroke(benchmark::State& state, const Keystroke& ks) {
+    for (auto _ : state) {
+        BoxState box = ks.box;
+        CompletionState st = ks.state;
+        const bool taken = completeKey(ks.key, box, st, g_history);
+        benchmark::DoNotOptimize(taken);
+        benchmark::DoNotOptimize(box);
+    }
+}
+
+// Completing an editor command ("/usr/bin/editor ~/文書/メモ" typed, "001.txt" selected), a key that
+// leaves that entry and continues no other: the whole history is looked over again, comparing the typed
+// part with each of the 256 entries, and the key is typed.
+void BM_Completion_NoMatch(benchmark::State& state) {
+    runKeystroke(state, g_noMatch);
+}
+// "https://www.example.jp/docs/page25" typed, no completion yet; the key continues only the last
+// (256th) entry: all entries are looked at before it is found.
+void BM_Completion_LastEntry(benchmark::State& state) {
+    runKeystroke(state, g_lastEntry);
+}
+// Completing as above, the key is the next character of the completed entry.
+void BM_Completion_Continue(benchmark::State& state) {
+    runKeystroke(state, g_continues);
+}
+
+// The baseline: a plain scan of the 256 entries comparing one character of each (the character after
+// the typed part) with the key.
+void BM_HistoryCharScan(benchmark::State& state) {
+    const qsizetype at = g_noMatch.box.selStart;
+    const QChar key = g_noMatch.key;
+    for (auto _ : state) {
+        int hits = 0;
+        for (const QString& h : std::as_const(g_history))
+            hits += h.size() > at && h[at] == key ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+}
+
+// ---- the command table ----
+
+constexpr int kCommands = 500;
+QString g_commandSettingsPath;
+const QString g_lastCommand = QString::fromStdString(benchsettings::commandName(kCommands - 1));
+// What lookup reads for the last name: the count, every name, then the kind and the target of the last.
+constexpr int kLookupReads = 1 + kCommands + 2;
+
+void BM_CommandLookup(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(commandtable::lookup(g_lastCommand));
+    state.counters["reads"] = kLookupReads;
+}
+
+// The baseline: as many reads of one key of the same file.
+void BM_CommandReads(benchmark::State& state) {
+    const QString section = QStringLiteral("Command"), key = QStringLiteral("0cmd");
+    for (auto _ : state) {
+        qsizetype chars = 0;
+        for (int i = 0; i < kLookupReads; ++i)
+            chars += getIniString(section, key, QString()).size();
+        benchmark::DoNotOptimize(chars);
+    }
+}
+
+// What a typed name goes through before the table: opening it as a program on PATH, a file or an
+// address, then as a folder under "/" (neither exists).
+void BM_CommandShellTries(benchmark::State& state) {
+    for (auto _ : state) {
+        QString first = g_lastCommand, second = u'/' + g_lastCommand;
+        int32_t show = 0;
+        const bool opened = shellOpen(first, show) || shellOpen(second, show);
+        benchmark::DoNotOptimize(opened);
+    }
+}
+
 BENCHMARK(BM_StartupReads_OneParse)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_StartupReads_ParsePerRead)
     ->Unit(benchmark::kMillisecond)
@@ -175,6 +285,13 @@ BENCHMARK(BM_StartupReads_ParsePerRead)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_PictureToRegion)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_QBitmapRegion)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Completion_NoMatch)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Completion_LastEntry)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Completion_Continue)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_HistoryCharScan)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_CommandLookup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_CommandReads)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_CommandShellTries)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // Keeps the median of each benchmark, in microseconds.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -230,6 +347,58 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The history completion: the entries of the settings file, and the keystrokes, checked to do what
+    // they stand for.
+    for (int i = 1; i <= benchsettings::kHistory; ++i)
+        g_history.append(QString::fromStdString(benchsettings::historyEntry(i)));
+    {
+        const QString editor = QStringLiteral("/usr/bin/editor ~/文書/メモ");
+        const QString page = QStringLiteral("https://www.example.jp/docs/page25");
+        g_noMatch = completing(1, int(editor.size()), u'q');
+        g_lastEntry = typing(page, u'6');
+        g_continues = completing(1, int(editor.size()), u'0');
+        auto run = [](Keystroke ks) {
+            const bool taken = completeKey(ks.key, ks.box, ks.state, g_history);
+            return std::make_pair(taken, ks.box);
+        };
+        const auto [noMatchTaken, noMatchBox] = run(g_noMatch);
+        const auto [lastTaken, lastBox] = run(g_lastEntry);
+        const auto [continueTaken, continueBox] = run(g_continues);
+        if (!g_history[0].startsWith(editor) || noMatchTaken || !lastTaken ||
+            lastBox.text != g_history.back() || !continueTaken ||
+            continueBox.selStart != g_continues.box.selStart + 1) {
+            std::fprintf(stderr, "bench_core: the completion keystrokes do not do what they should\n");
+            return 1;
+        }
+        for (int i = 0; i + 1 < g_history.size(); ++i)
+            if (g_history[i].startsWith(page + u'6')) {
+                std::fprintf(stderr, "bench_core: another history entry continues %s6\n", qPrintable(page));
+                return 1;
+            }
+    }
+
+    // The command table: the 256-slot file with 500 named commands, read through the settings calls.
+    g_commandSettingsPath = dir.filePath(QStringLiteral("commands.ini"));
+    const std::string commandContent =
+        benchsettings::makeSettingsFile({}, benchsettings::kSlots, benchsettings::kHistory, kCommands);
+    QFile cf(g_commandSettingsPath);
+    if (!cf.open(QIODevice::WriteOnly) || cf.write(commandContent.data(), qint64(commandContent.size())) < 0) {
+        std::fprintf(stderr, "bench_core: cannot write the command settings file\n");
+        return 1;
+    }
+    cf.close();
+    INICont::setIniFileNameOverride(g_commandSettingsPath);
+    if (commandtable::count() != kCommands ||
+        commandtable::lookup(g_lastCommand) != QString::fromStdString(benchsettings::commandPath(kCommands - 1))) {
+        std::fprintf(stderr, "bench_core: the command table does not find its last name\n");
+        return 1;
+    }
+    // The typed name must open nothing, or timing the tries before the table would start something.
+    if (!QStandardPaths::findExecutable(g_lastCommand).isEmpty() || QFileInfo::exists(u'/' + g_lastCommand)) {
+        std::fprintf(stderr, "bench_core: %s exists on this system\n", qPrintable(g_lastCommand));
+        return 1;
+    }
+
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -240,6 +409,10 @@ int main(int argc, char** argv) {
     std::printf("RESULT settings.bytes %zu\n", content.size());
     std::printf("RESULT settings.reads %lld\n", static_cast<long long>(g_expected.reads));
     std::printf("RESULT skin.size %dx%d\n", g_skin.width(), g_skin.height());
+    std::printf("RESULT completion.history %lld\n", static_cast<long long>(g_history.size()));
+    std::printf("RESULT commands.count %d\n", kCommands);
+    std::printf("RESULT commands.reads %d\n", kLookupReads);
+    std::printf("RESULT commands.bytes %zu\n", commandContent.size());
     for (const auto& [name, us] : reporter.medianUs)
         std::printf("RESULT %s.us %.3f\n", name.c_str(), us);
     return 0;

@@ -8,7 +8,9 @@
 # Environment: BUILD_DIR (default build), STARTS (starts of each program in the start-up benchmark,
 # default 17), OPENS (slide-outs of each window timed, default 30), CYCLES (open/close cycles of each
 # window in the memory benchmark, default 1000; each takes the launcher about 100 ms, so CYCLES=10000
-# runs for about 17 minutes), IDLE_STARTS (starts of each for the idle memory, default 3).
+# runs for about 17 minutes), IDLE_STARTS (starts of each for the idle memory, default 3), LAUNCHES
+# (starts of a program from a slot and by the baseline, default 30 of each), ICON_STARTS (processes that
+# load the 500 slots and their icons, default 9).
 # Needs Xvfb and Google Benchmark (libbenchmark-dev). Takes about four minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +19,8 @@ starts=${STARTS:-17}
 opens=${OPENS:-30}
 cycles=${CYCLES:-1000}
 idle_starts=${IDLE_STARTS:-3}
+launches=${LAUNCHES:-30}
+icon_starts=${ICON_STARTS:-9}
 write=0
 case "${1:-}" in
 --write) write=1 ;;
@@ -57,11 +61,20 @@ echo "== sliding out, open/close cycles, idle memory ($opens opens, $cycles cycl
 DISPLAY=$display "$build/bench/bench_slide" --opens "$opens" --cycles "$cycles" --idle-starts "$idle_starts" \
   --launcher "$build/vopakidock" --bare "$build/bench/bench_bare_window" | tee "$work/slide.txt"
 
-echo "== settings reads and skin outline"
+echo "== settings reads, skin outline, history completion, command table"
 mkdir -m 700 "$work/runtime"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_core" | tee "$work/core.txt"
 
-cat "$work/startmap.txt" "$work/slide.txt" "$work/core.txt" | grep '^RESULT ' >"$work/results"
+echo "== click on an application slot to the program running ($launches starts of each, alternating)"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_launch" --runs "$launches" \
+  --marker "$build/bench/bench_marker" | tee "$work/launch.txt"
+
+echo "== 500 slots: reading them, loading their icons ($icon_starts processes)"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_icons" --starts "$icon_starts" \
+  | tee "$work/icons.txt"
+
+cat "$work/startmap.txt" "$work/slide.txt" "$work/core.txt" "$work/launch.txt" "$work/icons.txt" \
+  | grep '^RESULT ' >"$work/results"
 r() { awk -v k="$1" '$2 == k { print $3 }' "$work/results"; }
 for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startmap.launcher.map_ms startmap.bare.map_ms \
   BM_StartupReads_OneParse.us BM_StartupReads_ParsePerRead.us settings.reads settings.bytes skin.size \
@@ -70,7 +83,17 @@ for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startma
   slide.launcher.painted_max_ms slide.bare.moved_ms slide.bare.painted_ms cycles.count cycles.from \
   cycles.launcher.rss_first_kb cycles.launcher.rss_last_kb cycles.bare.rss_first_kb cycles.bare.rss_last_kb \
   idle.starts idle.launcher.rss_kb idle.bare.rss_kb slide.grab_ms slide.launcher.hide_ms \
-  cycles.launcher.ms_per_cycle; do
+  cycles.launcher.ms_per_cycle \
+  launch.runs launch.launcher.ms launch.launcher.p90_ms launch.launcher.call_ms launch.bare.ms launch.bare.call_ms \
+  icons.starts icons.slots icons.settings.bytes icons.kind.theme icons.kind.ico icons.kind.program icons.kind.stock \
+  icons.kind.program.run_by_entry \
+  icons.parse_us icons.fields1_us icons.fields2_us icons.reads_us icons.reads.count icons.icons1_us icons.icons2_us \
+  icons.decode_us icons.decode.files icons.icons1.theme_us icons.icons1.ico_us icons.icons1.program_us \
+  icons.icons1.stock_us icons.icons2.theme_us icons.icons2.ico_us icons.icons2.program_us icons.icons2.stock_us \
+  icons.icons1.program.first_us icons.icons1.theme.first_us icons.icons1.slowest_us \
+  completion.history BM_Completion_NoMatch.us BM_Completion_LastEntry.us BM_Completion_Continue.us \
+  BM_HistoryCharScan.us commands.count commands.reads BM_CommandLookup.us BM_CommandReads.us \
+  BM_CommandShellTries.us; do
   [ -n "$(r $k)" ] || { echo "bench: no figure for $k" >&2; exit 1; }
 done
 
@@ -94,7 +117,24 @@ table=$(
     -v cbf="$(r cycles.bare.rss_first_kb)" -v cbl="$(r cycles.bare.rss_last_kb)" \
     -v istarts="$(r idle.starts)" -v il="$(r idle.launcher.rss_kb)" -v ib="$(r idle.bare.rss_kb)" \
     -v grab="$(r slide.grab_ms)" -v hide="$(r slide.launcher.hide_ms)" \
-    -v cml="$(r cycles.launcher.ms_per_cycle)" '
+    -v cml="$(r cycles.launcher.ms_per_cycle)" \
+    -v lruns="$(r launch.runs)" -v ll="$(r launch.launcher.ms)" -v ll90="$(r launch.launcher.p90_ms)" \
+    -v llc="$(r launch.launcher.call_ms)" -v lb="$(r launch.bare.ms)" -v lbc="$(r launch.bare.call_ms)" \
+    -v istarts2="$(r icons.starts)" -v islots="$(r icons.slots)" -v ibytes="$(r icons.settings.bytes)" \
+    -v ktheme="$(r icons.kind.theme)" -v kico="$(r icons.kind.ico)" -v kprog="$(r icons.kind.program)" \
+    -v kstock="$(r icons.kind.stock)" -v kentry="$(r icons.kind.program.run_by_entry)" -v iparse="$(r icons.parse_us)" -v if1="$(r icons.fields1_us)" \
+    -v if2="$(r icons.fields2_us)" -v ireads="$(r icons.reads_us)" -v inreads="$(r icons.reads.count)" \
+    -v ic1="$(r icons.icons1_us)" -v ic2="$(r icons.icons2_us)" -v idec="$(r icons.decode_us)" \
+    -v ndec="$(r icons.decode.files)" \
+    -v t1="$(r icons.icons1.theme_us)" -v o1="$(r icons.icons1.ico_us)" -v p1="$(r icons.icons1.program_us)" \
+    -v s1="$(r icons.icons1.stock_us)" -v t2="$(r icons.icons2.theme_us)" -v o2="$(r icons.icons2.ico_us)" \
+    -v p2="$(r icons.icons2.program_us)" -v s2="$(r icons.icons2.stock_us)" \
+    -v pfirst="$(r icons.icons1.program.first_us)" -v tfirst="$(r icons.icons1.theme.first_us)" \
+    -v slow1="$(r icons.icons1.slowest_us)" \
+    -v nhist="$(r completion.history)" -v cnm="$(r BM_Completion_NoMatch.us)" \
+    -v cle="$(r BM_Completion_LastEntry.us)" -v cco="$(r BM_Completion_Continue.us)" \
+    -v cscan="$(r BM_HistoryCharScan.us)" -v ncmd="$(r commands.count)" -v ncreads="$(r commands.reads)" \
+    -v clook="$(r BM_CommandLookup.us)" -v creads="$(r BM_CommandReads.us)" -v cshell="$(r BM_CommandShellTries.us)" '
   function ok(b) { return b ? "yes" : "**no**" }
   BEGIN {
     printf "Measured %s at commit %s on %s CPUs (%s), Linux %s, Qt %s, with `bench/run.sh`.\n\n", \
@@ -124,9 +164,43 @@ table=$(
     printf "| Idle resident memory (VmRSS once settled after start-up, 256 slots; median of %s starts) " \
            "| ≤ 1.3 × baseline | %.1f MB | bare Qt window: %.1f MB | %.2f × | %s |\n", \
            istarts, il / 1024, ib / 1024, il / ib, ok(il / ib <= 1.3)
+    printf "| Click on an application slot to the program running (median of %s starts each, alternating; " \
+           "90th percentile %.2f ms) | ≤ 1.5 × baseline | %.2f ms | `QProcess::startDetached` of the same " \
+           "program: %.2f ms | %.2f × | %s |\n", lruns, ll90, ll, lb, ll / lb, ok(ll / lb <= 1.5)
+    printf "| Reading %d slots at start-up (`loadItems(%d)`, %d reads; median of %s processes) | — " \
+           "| %.2f ms | %d reads of one key: %.2f ms | %.2f × | — |\n", \
+           islots, islots, inreads, istarts2, if1 / 1000, inreads, ireads / 1000, if1 / ireads
+    printf "| Loading the icons of %d slots, first pass after start (`resolveIcon` 1..%d: %d theme PNG files, " \
+           "%d .ico files, %d programs of which %d are run by a desktop entry, %d stock library icons; median " \
+           "of %s processes) | — | %.1f ms | the same %d pictures decoded and scaled by plain Qt: %.1f ms " \
+           "| %.2f × | — |\n", islots, islots, ktheme, kico, kprog, kentry, kstock, istarts2, ic1 / 1000, ndec, \
+           idec / 1000, ic1 / idec
+    printf "| Loading the same icons again (what the loader keeps between calls) | — | %.1f ms " \
+           "| the same: %.1f ms | %.2f × | — |\n", ic2 / 1000, idec / 1000, ic2 / idec
+    printf "| History completion, one keystroke (%d entries): completing, a key that leaves the entry and " \
+           "continues no other | ≤ 50 µs | %.2f µs | a plain scan of the %d entries comparing one " \
+           "character: %.3f µs | %.1f × | %s |\n", nhist, cnm, nhist, cscan, cnm / cscan, ok(cnm <= 50)
+    printf "| History completion: a first key that continues only the last entry | ≤ 50 µs | %.2f µs " \
+           "| the same scan: %.3f µs | %.1f × | %s |\n", cle, cscan, cle / cscan, ok(cle <= 50)
+    printf "| History completion: a key that continues the completion | ≤ 50 µs | %.3f µs " \
+           "| the same scan: %.3f µs | %.2f × | %s |\n", cco, cscan, cco / cscan, ok(cco <= 50)
+    printf "| Command-table lookup of a typed name, the last of %d (`commandtable::lookup`, %d settings " \
+           "reads) | — | %.3f ms | %d reads of one key: %.3f ms | %.2f × | — |\n", \
+           ncmd, ncreads, clook / 1000, ncreads, creads / 1000, clook / creads
     printf "\nIn the same run: a screen grab of the slide-out client (part of both slide-out times) took " \
            "%.2f ms on average; the launcher was parked again %.0f ms (median) after the pointer left it; " \
            "an open/close cycle of the launcher took %.0f ms.\n", grab, hide, cml
+    printf "\nStarting a program: `launchSlot` returned after %.2f ms, `QProcess::startDetached` after " \
+           "%.2f ms (medians). The 500-slot file (%.0f KB) was parsed in %.2f ms before the slots were " \
+           "read; reading them again took %.2f ms.\n", llc, lbc, ibytes / 1024, iparse / 1000, if2 / 1000
+    printf "\nIcons by kind, first pass / second pass: %d theme PNG files %.1f / %.1f ms, %d .ico files " \
+           "%.1f / %.1f ms, %d programs %.1f / %.1f ms, %d stock library icons %.1f / %.1f ms. The first " \
+           "icon of a program took %.1f ms (it builds the icon theme and the index of desktop entries); the " \
+           "first icon of all (slot 1, a theme PNG file) %.1f ms; the slowest single icon of the first pass %.1f ms.\n", \
+           ktheme, t1 / 1000, t2 / 1000, kico, o1 / 1000, o2 / 1000, kprog, p1 / 1000, p2 / 1000, \
+           kstock, s1 / 1000, s2 / 1000, pfirst / 1000, tfirst / 1000, slow1 / 1000
+    printf "\nBefore the command table, a typed name that is no program, file or folder is tried as one " \
+           "(`shellOpen` of the name and of \"/\" and the name): %.1f µs.\n", cshell
   }'
 )
 

@@ -17,7 +17,7 @@ bash scripts/build.sh build-asan -DVOPAKI_SANITIZE=ON >/dev/null
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tests/unit_tests --gtest_brief=1
 
 echo "== fuzz"
-[ -f build-fuzz/CMakeCache.txt ] || cmake -S . -B build-fuzz -DVOPAKI_FUZZ=ON -DVOPAKI_TESTS=OFF \
+cmake -S . -B build-fuzz -DVOPAKI_FUZZ=ON -DVOPAKI_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_profile fuzz_lnk fuzz_desktop >/dev/null
 for seeds in profile lnk desktop; do

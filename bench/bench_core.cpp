@@ -382,14 +382,16 @@ int main(int argc, char** argv) {
     const std::string commandContent =
         benchsettings::makeSettingsFile({}, benchsettings::kSlots, benchsettings::kHistory, kCommands);
     QFile cf(g_commandSettingsPath);
-    if (!cf.open(QIODevice::WriteOnly) || cf.write(commandContent.data(), qint64(commandContent.size())) < 0) {
+    if (!cf.open(QIODevice::WriteOnly) ||
+        cf.write(commandContent.data(), qint64(commandContent.size())) < 0) {
         std::fprintf(stderr, "bench_core: cannot write the command settings file\n");
         return 1;
     }
     cf.close();
     INICont::setIniFileNameOverride(g_commandSettingsPath);
     if (commandtable::count() != kCommands ||
-        commandtable::lookup(g_lastCommand) != QString::fromStdString(benchsettings::commandPath(kCommands - 1))) {
+        commandtable::lookup(g_lastCommand) !=
+            QString::fromStdString(benchsettings::commandPath(kCommands - 1))) {
         std::fprintf(stderr, "bench_core: the command table does not find its last name\n");
         return 1;
     }

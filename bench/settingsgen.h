@@ -1,8 +1,8 @@
 #pragma once
 
 // A settings file the size a long-used launcher has: every slot registered, a full command history,
-// all ClipMemo texts and the search engines. Plain C++ so that both the in-process benchmarks and the
-// start-up timer (which has no Qt) can write it.
+// all ClipMemo texts and the search engines, and on request a table of named commands. Plain C++ so
+// that both the in-process benchmarks and the X-client timers (which have no Qt) can write it.
 
 #include <string>
 #include <vector>

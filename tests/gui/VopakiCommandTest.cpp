@@ -1,6 +1,7 @@
 #include "FormHelpers.h"
 #include "Sandbox.h"
 #include "dialogs/MessageBox.h"
+#include "window/CommandEditing.h"
 #include "window/CommandTable.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
@@ -185,6 +186,17 @@ TEST_F(VopakiCommandTest, ArrowsScrollTheGridWhileOut) {
     w->closeWindow();
     QTest::keyClick(box, Qt::Key_Down);
     EXPECT_EQ(w->scrollRow(), 2);
+}
+
+TEST_F(VopakiCommandTest, AddingANameTwiceIsRefusedWithAMessage) {
+    EXPECT_TRUE(addCommand(w.get(), "np", 0, "/usr/bin/true"));
+    const QByteArray before = iniBytes();
+    EXPECT_FALSE(addCommand(w.get(), "np", 0, "/other"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, "警告");
+    EXPECT_EQ(shown[0].text, "既にそのコマンドは使用されています。\r\n他のコマンドを設定してください。");
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(iniBytes(), before);
 }
 
 TEST_F(VopakiCommandTest, EngineMenu) {

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdio>
 #include "items/IconLoader.h"
 #include "items/IconLoaderPrivate.h"
 #include "items/Module1.h"
@@ -20,6 +22,8 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -91,60 +95,142 @@ bool isIconFileSuffix(const QString& suffix) {
     return kSuffixes.contains(suffix);
 }
 
-// The picture that looks best at the drawn size: that size itself, else the smallest larger one (scaled
-// down), else the largest smaller one (scaled up); at equal size the deeper one.
-bool betterIcoImage(const QImage& candidate, const QImage& best) {
-    auto cost = [](const QImage& image) {
-        const int side = std::max(image.width(), image.height());
+// How well a picture of this size and depth suits the drawn size: that size itself, else the smallest
+// larger one (scaled down), else the largest smaller one (scaled up); at equal size the deeper one.
+bool betterIcoPicture(QSize candidate, int candidateBits, QSize best, int bestBits) {
+    auto cost = [](QSize size) {
+        const int side = std::max(size.width(), size.height());
         return side >= kIconSize ? side - kIconSize : 100000 + kIconSize - side;
     };
     const int cc = cost(candidate);
     const int cb = cost(best);
     if (cc != cb)
         return cc < cb;
-    return candidate.depth() > best.depth();
+    return candidateBits > bestBits;
 }
 
-// The entries of an icon directory whose image lies inside the file; the others are not handed on.
-QList<int> icoEntriesInside(const QByteArray& data) {
-    auto u16 = [&](qsizetype at) { return int(quint8(data[at])) | int(quint8(data[at + 1])) << 8; };
-    auto u32 = [&](qsizetype at) { return qint64(u16(at)) | qint64(u16(at + 2)) << 16; };
-    QList<int> entries;
+// One picture of an .ico file as its headers describe it, read without decoding it.
+struct IcoEntry {
+    int index = 0;
+    bool inside = false; // its bytes lie inside the file, after the directory
+    QSize size;          // what the decoder will give; invalid when the headers do not say
+    int bits = 0;        // bits per pixel
+};
+
+// The entries of an icon directory (at most kMaxIcoEntries; none when it is no icon file). The size is
+// the one the decoder makes: a PNG picture's own, else the directory's (0 means the bitmap header's).
+// The directory's width and height are not trusted for PNG pictures: writers get them wrong.
+QList<IcoEntry> icoEntries(const QByteArray& data) {
+    auto u8 = [&](qint64 at) { return int(quint8(data[qsizetype(at)])); };
+    auto u16 = [&](qint64 at) { return u8(at) | u8(at + 1) << 8; };
+    auto u32 = [&](qint64 at) { return qint64(u16(at)) | qint64(u16(at + 2)) << 16; };
+    auto s32 = [&](qint64 at) { return qint32(quint32(u32(at))); };
+    auto be32 = [&](qint64 at) {
+        return qint64(u8(at)) << 24 | u8(at + 1) << 16 | u8(at + 2) << 8 | u8(at + 3);
+    };
+    QList<IcoEntry> entries;
     if (data.size() < 6 || u16(0) != 0 || u16(2) != 1)
         return entries;
     const int count = std::min(u16(4), kMaxIcoEntries);
     const qint64 directoryEnd = 6 + 16 * qint64(u16(4));
     for (int i = 0; i < count && 6 + 16 * (i + 1) <= data.size(); ++i) {
-        const qint64 size = u32(6 + 16 * i + 8);
-        const qint64 offset = u32(6 + 16 * i + 12);
-        if (size > 0 && offset >= directoryEnd && offset + size <= data.size())
-            entries.append(i);
+        const qint64 at = 6 + 16 * i;
+        IcoEntry entry;
+        entry.index = i;
+        const qint64 size = u32(at + 8);
+        const qint64 offset = u32(at + 12);
+        entry.inside = size > 0 && offset >= directoryEnd && offset + size <= data.size();
+        const int directoryBits = u16(at + 6);
+        static constexpr char kPng[] = "\x89PNG\r\n\x1a\n";
+        if (!entry.inside) {
+            entry.bits = directoryBits;
+        } else if (offset + 8 <= data.size() && std::memcmp(data.constData() + offset, kPng, 8) == 0) {
+            // The IHDR chunk: width, height, bit depth, colour type.
+            if (size >= 26) {
+                static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+                const int colourType = u8(offset + 25);
+                entry.size = QSize(int(std::min<qint64>(be32(offset + 16), INT_MAX)),
+                                   int(std::min<qint64>(be32(offset + 20), INT_MAX)));
+                entry.bits = colourType < 7 ? u8(offset + 24) * kChannels[colourType] : 0;
+            }
+        } else if (size >= 16) {
+            // A bitmap: width, height (twice the picture's: the mask follows), planes, bit count.
+            const int width = u8(at), height = u8(at + 1);
+            entry.size = QSize(width ? width : s32(offset + 4), height ? height : s32(offset + 8) / 2);
+            const int headerBits = u16(offset + 14);
+            entry.bits = headerBits ? headerBits : directoryBits;
+        }
+        entries.append(entry);
     }
     return entries;
 }
 
 // The picture of an icon file at the drawn size. A Windows .ico holds one icon in several sizes, so it
 // gives one picture: the size that suits the grid best.
-QImage readIconFile(const QString& path, const QString& suffix) {
-    const std::optional<QByteArray> data = readRegularFile(path, kIconFileCap);
-    if (!data || data->isEmpty())
+QImage decodeIconFile(const QByteArray& data, const QString& suffix) {
+    if (data.isEmpty())
         return {};
     QBuffer buffer;
-    buffer.setData(*data);
+    buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, suffix.toLatin1());
     if (suffix != u"ico")
         return toIconImage(readScaled(reader));
 
-    QImage best;
-    for (const int i : icoEntriesInside(*data)) {
-        if (!reader.jumpToImage(i))
+    // Decoding is what costs (a 256 x 256 PNG picture above all), so the headers choose, and only the
+    // chosen picture is decoded. When they cannot be trusted, every picture is decoded and compared.
+    const QList<IcoEntry> entries = icoEntries(data);
+    const bool trusted = std::all_of(entries.cbegin(), entries.cend(), [](const IcoEntry& e) {
+        return e.inside && e.size.isValid() && !e.size.isEmpty() && e.size.width() <= 256 &&
+               e.size.height() <= 256;
+    });
+    if (trusted && !entries.isEmpty()) {
+        const IcoEntry* best = &entries.first();
+        for (const IcoEntry& entry : entries) {
+            if (betterIcoPicture(entry.size, entry.bits, best->size, best->bits))
+                best = &entry;
+        }
+        if (reader.jumpToImage(best->index)) {
+            const QImage image = readScaled(reader);
+            if (!image.isNull() && image.size() == best->size)
+                return toIconImage(image);
+        }
+    }
+
+    QImage bestImage;
+    int bestBits = 0;
+    for (const IcoEntry& entry : entries) {
+        if (!entry.inside || !reader.jumpToImage(entry.index))
             continue;
         const QImage image = readScaled(reader);
-        if (!image.isNull() && (best.isNull() || betterIcoImage(image, best)))
-            best = image;
+        if (!image.isNull() &&
+            (bestImage.isNull() || betterIcoPicture(image.size(), entry.bits, bestImage.size(), bestBits))) {
+            bestImage = image;
+            bestBits = entry.bits;
+        }
     }
-    return toIconImage(best);
+    return toIconImage(bestImage);
+}
+
+QImage readIconFile(const QString& path, const QString& suffix) {
+    const std::optional<QByteArray> data = readRegularFile(path, kIconFileCap);
+    return data ? decodeIconFile(*data, suffix) : QImage();
+}
+
+// The picture of an icon file that `st` describes, decoded once for as long as the file stays the same:
+// slots often share a file, and the grid asks again for every slot on every load.
+QImage cachedIconFile(const QString& path, const struct stat& st) {
+    IconFileCache& cache = IconFileCache::system();
+    if (std::optional<QImage> kept = cache.find(path, IconFileCache::Stamp::of(st)))
+        return *kept;
+    // Kept under the stamp of the file that was read, which may be newer than `st`.
+    struct stat status {};
+    const std::optional<QByteArray> data = readRegularFile(path, kIconFileCap, status);
+    if (!data)
+        return {};
+    QImage image = decodeIconFile(*data, lowerSuffix(path));
+    cache.store(path, IconFileCache::Stamp::of(status), image);
+    return image;
 }
 
 bool hasProgramMagic(const QString& path) {
@@ -159,12 +245,12 @@ bool isStockName(const QString& path) {
     return path.mid(cut + 1).compare(u"shell32.dll", Qt::CaseInsensitive) == 0;
 }
 
-Kind classify(const QString& path) {
+// What `path` is; `st` is its status when it exists.
+Kind classify(const QString& path, struct stat& st) {
     if (!usablePath(path))
         return Kind::Missing;
     if (path == stockIconLibrary())
         return Kind::Stock;
-    struct stat st {};
     if (::stat(localName(path).constData(), &st) != 0)
         return isStockName(path) ? Kind::Stock : Kind::Missing;
     if (S_ISDIR(st.st_mode))
@@ -200,8 +286,11 @@ QImage iconFromValue(const QString& value) {
     if (value.isEmpty())
         return {};
     if (value.startsWith(u'/')) {
-        const QString suffix = lowerSuffix(value);
-        return isIconFileSuffix(suffix) ? readIconFile(value, suffix) : QImage();
+        struct stat st {};
+        if (!isIconFileSuffix(lowerSuffix(value)) || ::stat(localName(value).constData(), &st) != 0 ||
+            !S_ISREG(st.st_mode))
+            return {};
+        return cachedIconFile(value, st);
     }
     QString name = value;
     const QString suffix = lowerSuffix(name);
@@ -220,12 +309,16 @@ QImage stockImage(int index) {
 } // namespace
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 cap) {
+    struct stat st {};
+    return readRegularFile(path, cap, st);
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 cap, struct stat& st) {
     if (!usablePath(path) || cap < 0)
         return std::nullopt;
     const QByteArray local = localName(path);
     // Checked before opening, so that no device is ever opened, and again on the descriptor, so that
     // the file cannot be swapped for a FIFO in between.
-    struct stat st {};
     if (::stat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     FdGuard fd(::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -266,7 +359,82 @@ QImage toIconImage(const QImage& image) {
     return icon.copy();
 }
 
+// ---- decoded icon files ----
+
+IconFileCache::Stamp IconFileCache::Stamp::of(const struct stat& st) {
+    auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return Stamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+std::optional<QImage> IconFileCache::find(const QString& path, const Stamp& stamp) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_byPath.constFind(path);
+    if (it == m_byPath.cend())
+        return std::nullopt;
+    const auto entry = *it;
+    if (!(entry->stamp == stamp)) {
+        m_byPath.erase(it);
+        m_entries.erase(entry);
+        return std::nullopt;
+    }
+    m_entries.splice(m_entries.begin(), m_entries, entry);
+    return entry->image;
+}
+
+void IconFileCache::store(const QString& path, const Stamp& stamp, const QImage& image) {
+    std::lock_guard lock(m_mutex);
+    if (const auto it = m_byPath.constFind(path); it != m_byPath.cend()) {
+        const auto entry = *it;
+        entry->stamp = stamp;
+        entry->image = image;
+        m_entries.splice(m_entries.begin(), m_entries, entry);
+        return;
+    }
+    m_entries.push_front(Entry{path, stamp, image});
+    m_byPath.insert(path, m_entries.begin());
+    while (m_entries.size() > size_t(m_capacity)) {
+        m_byPath.remove(m_entries.back().path);
+        m_entries.pop_back();
+    }
+}
+
+qsizetype IconFileCache::size() const {
+    std::lock_guard lock(m_mutex);
+    return m_byPath.size();
+}
+
+IconFileCache& IconFileCache::system() {
+    static IconFileCache instance(1000);
+    return instance;
+}
+
 // ---- icon theme ----
+
+namespace {
+
+// The names of the files in a folder as QDir::entryList(QDir::Files) gives them (regular files and links
+// to them, no hidden ones), without its sorting and its status calls on every name.
+QSet<QString> listFiles(const QString& path) {
+    QSet<QString> names;
+    DIR* dir = ::opendir(localName(path).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular)
+            names.insert(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+} // namespace
 
 struct IconTheme::Theme {
     enum class Type { Fixed, Scalable, Threshold };
@@ -274,7 +442,14 @@ struct IconTheme::Theme {
         QString path;
         int size = 0, minSize = 0, maxSize = 0, threshold = 2;
         Type type = Type::Threshold;
-        QSet<QString> files;
+        // Listed when first looked in: a lookup rarely needs more than the folders of one size.
+        mutable std::optional<QSet<QString>> listed;
+
+        const QSet<QString>& files() const {
+            if (!listed)
+                listed = listFiles(path);
+            return *listed;
+        }
 
         bool matches(int want) const {
             switch (type) {
@@ -378,13 +553,8 @@ const IconTheme::Theme* IconTheme::theme(const QString& name) const {
                        : typeName == "Scalable" ? Theme::Type::Scalable
                                                 : Theme::Type::Threshold;
             for (const QString& base : bases) {
-                const QDir folder(base + u'/' + subdir);
-                const QStringList names = folder.entryList(QDir::Files);
-                if (names.isEmpty())
-                    continue;
                 Theme::Dir here = dir;
-                here.path = folder.path();
-                here.files = QSet<QString>(names.cbegin(), names.cend());
+                here.path = QDir(base + u'/' + subdir).path();
                 parsed->dirs.append(std::move(here));
             }
         }
@@ -400,7 +570,7 @@ QString IconTheme::lookupInTheme(const Theme& theme, const QString& name, int si
         if (!dir.matches(size))
             continue;
         for (const QString& ext : kExtensions) {
-            if (dir.files.contains(name + ext))
+            if (dir.files().contains(name + ext))
                 return dir.path + u'/' + name + ext;
         }
     }
@@ -413,7 +583,7 @@ QString IconTheme::lookupInTheme(const Theme& theme, const QString& name, int si
         if (distance > closestDistance || (distance == closestDistance && (closestLarger || !larger)))
             continue;
         for (const QString& ext : kExtensions) {
-            if (dir.files.contains(name + ext)) {
+            if (dir.files().contains(name + ext)) {
                 closest = dir.path + u'/' + name + ext;
                 closestDistance = distance;
                 closestLarger = larger;
@@ -510,8 +680,13 @@ ThemeSetup systemThemeSetup() {
 } // namespace
 
 const IconTheme& IconTheme::system() {
+    auto t0 = std::chrono::steady_clock::now();
     static const ThemeSetup setup = systemThemeSetup();
+    static auto t1 = std::chrono::steady_clock::now();
     static const IconTheme instance(setup.searchPaths, setup.themes, setup.pixmapDirs);
+    static auto t2 = std::chrono::steady_clock::now();
+    static bool once = (fprintf(stderr, "setup %.2f theme %.2f chain %s\n", std::chrono::duration<double,std::milli>(t1-t0).count(), std::chrono::duration<double,std::milli>(t2-t1).count(), qPrintable(instance.m_chain.join(','))), true);
+    (void)once;
     return instance;
 }
 
@@ -732,11 +907,12 @@ QString stockIconLibrary() {
 }
 
 int iconCount(const QString& path) {
-    switch (classify(path)) {
+    struct stat st {};
+    switch (classify(path, st)) {
     case Kind::Stock:
         return stockIconCount();
     case Kind::IconFile:
-        return readIconFile(path, lowerSuffix(path)).isNull() ? 0 : 1;
+        return cachedIconFile(path, st).isNull() ? 0 : 1;
     case Kind::DesktopFile:
         return desktopFileIcon(path).isEmpty() ? 0 : 1;
     case Kind::Program:
@@ -750,7 +926,8 @@ int iconCount(const QString& path) {
 }
 
 IconHandle extractIcon(const QString& path, int index) {
-    const Kind kind = classify(path);
+    struct stat st {};
+    const Kind kind = classify(path, st);
     switch (kind) {
     case Kind::Missing:
         return {};
@@ -759,7 +936,7 @@ IconHandle extractIcon(const QString& path, int index) {
     case Kind::Stock:
         return stockIcon(IconTheme::system(), index);
     case Kind::IconFile: {
-        const QImage image = readIconFile(path, lowerSuffix(path));
+        const QImage image = cachedIconFile(path, st);
         if (image.isNull())
             return IconHandle::blank();
         return index == 0 ? IconHandle(image) : IconHandle();
@@ -777,8 +954,16 @@ IconHandle extractIcon(const QString& path, int index) {
     case Kind::Program: {
         if (index != 0)
             return {};
-        const QImage image = iconFromValue(ProgramIconIndex::system().iconFor(path));
-        return IconHandle(image.isNull() ? stockImage(kStockProgram) : image);
+        static bool once = true;
+        auto t0 = std::chrono::steady_clock::now();
+        const QString v = ProgramIconIndex::system().iconFor(path);
+        auto t1 = std::chrono::steady_clock::now();
+        const QImage image = iconFromValue(v);
+        auto t2 = std::chrono::steady_clock::now();
+        QImage r = image.isNull() ? stockImage(kStockProgram) : image;
+        auto t3 = std::chrono::steady_clock::now();
+        if (once) { once = false; fprintf(stderr, "index %.2f value(%s) %.2f stock %.2f\n", std::chrono::duration<double,std::milli>(t1-t0).count(), qPrintable(v), std::chrono::duration<double,std::milli>(t2-t1).count(), std::chrono::duration<double,std::milli>(t3-t2).count()); }
+        return IconHandle(r);
     }
     case Kind::Folder:
         return index == 0 ? IconHandle(stockImage(kStockFolder)) : IconHandle();

@@ -13,7 +13,10 @@
 #include <QStringList>
 
 #include <glib.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +39,43 @@ using StrvPtr = std::unique_ptr<gchar*, StrvDeleter>;
 // The bytes of a regular file, at most `cap` of them. Anything else (missing, a folder, a FIFO, a device)
 // gives nothing; the file is opened without blocking, so a FIFO never waits for a writer.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 cap);
+// The same, giving the status of the file that was read in `st`.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 cap, struct stat& st);
+
+// Decoded icon files by path. Every use checks the entry against the file as it is now (device, inode,
+// size, modification and change times), so that an edited or replaced file is read again. Beyond
+// `capacity` entries the least recently used one goes. Thread-safe.
+class IconFileCache {
+public:
+    struct Stamp {
+        quint64 device = 0, inode = 0;
+        qint64 size = 0, modified = 0, changed = 0; // times in ns
+
+        static Stamp of(const struct stat& st);
+        bool operator==(const Stamp&) const = default;
+    };
+
+    explicit IconFileCache(qsizetype capacity) : m_capacity(std::max<qsizetype>(capacity, 1)) {}
+    // The picture kept for `path` if it was read from a file with this stamp (a null picture: the file
+    // holds none); nothing when there is none or the file has changed since.
+    std::optional<QImage> find(const QString& path, const Stamp& stamp);
+    void store(const QString& path, const Stamp& stamp, const QImage& image);
+    qsizetype size() const;
+
+    // The loader's own: room for far more icons than a launcher has slots (4 KB each).
+    static IconFileCache& system();
+
+private:
+    struct Entry {
+        QString path;
+        Stamp stamp;
+        QImage image;
+    };
+    const qsizetype m_capacity;
+    mutable std::mutex m_mutex;
+    std::list<Entry> m_entries; // most recently used first
+    QHash<QString, std::list<Entry>::iterator> m_byPath;
+};
 
 // Any picture as the grid draws it: 32 x 32 ARGB32, scaled smoothly to fit and centred on transparency.
 QImage toIconImage(const QImage& image);

@@ -19,3 +19,15 @@ Layout loadControlPosition() {
 QRect statusLabelRect(const ControlRect& r) {
     return {r.left + 2, r.top + 1, r.width - 2, r.height - 1};
 }
+
+ControlHit controlAt(const Layout& l, QPoint pos) {
+    for (int i = 0; i < 6; ++i)
+        if (l.cmdRects[i].rect().contains(pos))
+            return {ControlHit::Cmd, i};
+    if (l.barRect.rect().contains(pos))
+        return {ControlHit::Bar, 0};
+    for (int i = 0; i < 8; ++i)
+        if (l.clipRects[i].rect().contains(pos))
+            return {ControlHit::Clip, i};
+    return {};
+}

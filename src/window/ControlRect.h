@@ -19,6 +19,14 @@ struct Layout {
     ControlRect barRect, textRect, statusRect;
 };
 
+// Which of the window's picture controls lies under a point.
+struct ControlHit {
+    enum Kind { None, Cmd, Bar, Clip } kind = None;
+    int index = 0;
+    bool operator==(const ControlHit&) const = default;
+};
+ControlHit controlAt(const Layout& layout, QPoint pos);
+
 // The layout every skin is drawn for.
 Layout loadControlPosition();
 // Where the status text sits inside the status rectangle.

@@ -7,7 +7,6 @@
 #include "items/launchSlot.h"
 #include "services/mVolCtrl.h"
 #include "window/Grid.h"
-#include "window/HitArea.h"
 #include "window/PackedPicture.h"
 #include "window/Skin.h"
 #include "window/pictoform.h"
@@ -61,25 +60,6 @@ vopaki::vopaki(QWidget* parent)
     m_timer1.setInterval(HideRule::kTickMs);
     connect(&m_timer1, &QTimer::timeout, this, &vopaki::timerTick);
 
-    for (int i = 0; i < 6; ++i) {
-        m_cmd[i] = new HitArea(i, this);
-        m_cmd[i]->setObjectName(QStringLiteral("cmd%1").arg(i));
-        connect(m_cmd[i], &HitArea::moved, this, [this](int index) { cmdMoved(index); });
-        connect(m_cmd[i], &HitArea::released, this,
-                [this](int index, Qt::MouseButton b, Qt::KeyboardModifiers m) { cmdReleased(index, b, m); });
-    }
-    m_bar = new HitArea(0, this);
-    m_bar->setObjectName(QStringLiteral("bar"));
-    connect(m_bar, &HitArea::pressed, this,
-            [this](int, Qt::MouseButton, Qt::KeyboardModifiers, QPointF pos) { barPressed(pos); });
-    connect(m_bar, &HitArea::moved, this,
-            [this](int, Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) { barMoved(pos); });
-    connect(m_bar, &HitArea::released, this, [this] { barReleased(); });
-    for (int i = 0; i < 8; ++i) {
-        m_clip[i] = new HitArea(i, this);
-        m_clip[i]->setObjectName(QStringLiteral("clip%1").arg(i));
-        connect(m_clip[i], &HitArea::moved, this, [this](int index) { clipMoved(index); });
-    }
     m_shape1[0] = new DragFrame(QColor(255, 224, 192), this);
     m_shape1[1] = new DragFrame(QColor(255, 255, 192), this);
 
@@ -108,7 +88,6 @@ void vopaki::createTextControls() {
     m_text1->setTextMargins(1, 0, 1, 0);
     m_text1->setMouseTracking(true);
     m_text1->installEventFilter(this);
-    m_text1->setGeometry(m_layout.textRect.rect());
     m_label2 = new QLabel(this);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setFont(font);
@@ -117,7 +96,7 @@ void vopaki::createTextControls() {
     m_label2->setTextFormat(Qt::PlainText);
     m_label2->setMouseTracking(true);
     m_label2->installEventFilter(this);
-    m_label2->setGeometry(statusLabelRect(m_layout.statusRect));
+    placeControls();
     applyColours();
     m_text1->show();
     m_label2->show();
@@ -200,11 +179,12 @@ void vopaki::applyColours() {
 }
 
 void vopaki::placeControls() {
-    for (int i = 0; i < 6; ++i)
-        m_cmd[i]->setGeometry(m_layout.cmdRects[i].rect());
-    m_bar->setGeometry(m_layout.barRect.rect());
-    for (int i = 0; i < 8; ++i)
-        m_clip[i]->setGeometry(m_layout.clipRects[i].rect());
+    // The buttons, the bar and the tabs are pictures in the skin, hit-tested by the window itself; only
+    // the two text controls are widgets, and they are placed when they are made.
+    if (m_text1) {
+        m_text1->setGeometry(m_layout.textRect.rect());
+        m_label2->setGeometry(statusLabelRect(m_layout.statusRect));
+    }
 }
 
 void vopaki::setTopMost(bool on) {

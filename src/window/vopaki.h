@@ -14,7 +14,6 @@
 #include <array>
 #include <functional>
 
-class HitArea;
 class QLabel;
 class QLineEdit;
 class QScreen;
@@ -130,7 +129,7 @@ private:
     void cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void clipMoved(int index);
     void barPressed(QPointF pos);
-    void barMoved(QPointF pos);
+    void barMoved(QPointF pos); // positions relative to the bar
     void barReleased();
 
     bool m_windowOpen = false;
@@ -160,9 +159,9 @@ private:
     bool m_painted = false;
     uint32_t m_previousFocus = 0; // X window that had the keyboard before the window came out
 
-    std::array<HitArea*, 6> m_cmd{};
-    std::array<HitArea*, 8> m_clip{};
-    HitArea* m_bar = nullptr;
+    // The control that took the last press gets the moves and the release that follow it, wherever
+    // they happen; a press elsewhere leaves them to the window (the grid).
+    ControlHit m_pressedControl;
     std::array<QWidget*, 2> m_shape1{};
     QLineEdit* m_text1 = nullptr;
     QLabel* m_label2 = nullptr;

@@ -134,10 +134,31 @@ void vopaki::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void vopaki::mouseMoveEvent(QMouseEvent* e) {
-    gridPointerMoved(e->position(), e->buttons());
+    const ControlHit hit = m_pressedControl.kind != ControlHit::None
+                               ? m_pressedControl
+                               : controlAt(m_layout, e->position().toPoint());
+    switch (hit.kind) {
+    case ControlHit::Cmd:
+        cmdMoved(hit.index);
+        break;
+    case ControlHit::Bar:
+        barMoved(e->position() - m_layout.barRect.rect().topLeft());
+        break;
+    case ControlHit::Clip:
+        clipMoved(hit.index);
+        break;
+    case ControlHit::None:
+        gridPointerMoved(e->position(), e->buttons());
+        break;
+    }
 }
 
 void vopaki::mousePressEvent(QMouseEvent* e) {
+    m_pressedControl = controlAt(m_layout, e->position().toPoint());
+    if (m_pressedControl.kind == ControlHit::Bar)
+        barPressed(e->position() - m_layout.barRect.rect().topLeft());
+    if (m_pressedControl.kind != ControlHit::None)
+        return;
     const int page = grid::seekIconNo(e->position().x(), e->position().y());
     if (page == -1)
         return;
@@ -149,6 +170,19 @@ void vopaki::mousePressEvent(QMouseEvent* e) {
 }
 
 void vopaki::mouseReleaseEvent(QMouseEvent* e) {
+    const ControlHit control = m_pressedControl;
+    if (!(e->buttons() & ~e->button())) // the last button up ends the press
+        m_pressedControl = {};
+    if (control.kind == ControlHit::Cmd) {
+        cmdReleased(control.index, e->button(), e->modifiers());
+        return;
+    }
+    if (control.kind == ControlHit::Bar) {
+        barReleased();
+        return;
+    }
+    if (control.kind == ControlHit::Clip)
+        return; // the ClipMemo tabs come with their own handling
     const int32_t pressed = m_pressedSlot;
     m_pressedSlot = -1;
     const int page = grid::seekIconNo(e->position().x(), e->position().y());

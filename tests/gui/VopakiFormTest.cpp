@@ -64,10 +64,27 @@ TEST_F(VopakiFormTest, ControlsSitOnTheLayoutWithTheirColours) {
     w.load();
     EXPECT_EQ(w.Text1()->geometry(), QRect(51, 258, 125, 14));
     EXPECT_EQ(w.Label2()->geometry(), QRect(38, 243, 138, 13));
-    EXPECT_EQ(w.findChild<QWidget*>("cmd0")->geometry(), QRect(73, 6, 11, 11));
-    EXPECT_EQ(w.findChild<QWidget*>("cmd5")->geometry(), QRect(20, 258, 14, 14));
-    EXPECT_EQ(w.findChild<QWidget*>("bar")->geometry(), QRect(73, 19, 11, 40));
-    EXPECT_EQ(w.findChild<QWidget*>("clip7")->geometry(), QRect(74, 206, 7, 16));
+    struct Case {
+        QPoint pos;
+        ControlHit hit;
+    };
+    const Case cases[] = {
+        {{73, 6}, {ControlHit::Cmd, 0}},
+        {{83, 16}, {ControlHit::Cmd, 0}},
+        {{84, 16}, {}},
+        {{20, 258}, {ControlHit::Cmd, 5}},
+        {{33, 271}, {ControlHit::Cmd, 5}},
+        {{36, 258}, {ControlHit::Cmd, 3}},
+        {{73, 19}, {ControlHit::Bar, 0}},
+        {{83, 58}, {ControlHit::Bar, 0}},
+        {{83, 59}, {}},
+        {{74, 206}, {ControlHit::Clip, 7}},
+        {{80, 221}, {ControlHit::Clip, 7}},
+        {{74, 66}, {ControlHit::Clip, 0}},
+        {{40, 100}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(controlAt(w.layout(), c.pos), c.hit) << c.pos.x() << "," << c.pos.y();
     EXPECT_EQ(w.Text1()->palette().color(QPalette::Base), QColor(10, 20, 30));
     EXPECT_EQ(w.Text1()->palette().color(QPalette::Text), QColor(200, 0, 0));
     EXPECT_EQ(w.Label2()->palette().color(QPalette::WindowText), QColor(0, 0, 0));

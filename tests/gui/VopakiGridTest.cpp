@@ -58,6 +58,13 @@ protected:
         ASSERT_TRUE(w->windowOpen());
     }
 
+    // Where a control lies on the window, plus an offset inside it.
+    QPointF at(const ControlRect& r, QPointF offset = {3, 3}) const {
+        return QPointF(r.left, r.top) + offset;
+    }
+    QPointF cmdAt(int i) const { return at(w->layout().cmdRects[i]); }
+    QPointF barAt(QPointF offset) const { return at(w->layout().barRect, offset); }
+
     std::unique_ptr<vopaki> w;
     QPoint cursor{500, 500};
     QList<QPoint> cursorMoves;
@@ -83,9 +90,8 @@ TEST_F(VopakiGridTest, FacePaintsRegisteredSlotsOfThePage) {
 
 TEST_F(VopakiGridTest, ScrollButtonsAndTheirSteps) {
     auto release = [&](int cmd, Qt::MouseButton b, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* button = w->findChild<QWidget*>(QString("cmd%1").arg(cmd));
-        sendMouse(button, QEvent::MouseButtonPress, {5, 5}, b, b, mods);
-        sendMouse(button, QEvent::MouseButtonRelease, {5, 5}, b, Qt::NoButton, mods);
+        sendMouse(w.get(), QEvent::MouseButtonPress, cmdAt(cmd), b, b, mods);
+        sendMouse(w.get(), QEvent::MouseButtonRelease, cmdAt(cmd), b, Qt::NoButton, mods);
     };
     release(1, Qt::LeftButton);
     EXPECT_EQ(w->scrollRow(), 3);
@@ -153,21 +159,24 @@ TEST_F(VopakiGridTest, StatusTextsOfTheControls) {
     clipMemos[2] = "memo two";
     AppConfig.useSearchEngine = 3;
     searchEngines[3].name = "google";
-    const QList<QPair<QString, QString>> cases = {
-        {"cmd0", "vopakidock の終了"}, {"cmd1", "リストダウン"},
-        {"cmd2", "リストアップ"},      {"cmd3", "google"},
-        {"cmd4", "設定画面を開く"},    {"cmd5", "ファイルを指定して実行"},
-        {"clip2", "memo two"},
+    const QList<QPair<QPointF, QString>> cases = {
+        {cmdAt(0), "vopakidock の終了"},
+        {cmdAt(1), "リストダウン"},
+        {cmdAt(2), "リストアップ"},
+        {cmdAt(3), "google"},
+        {cmdAt(4), "設定画面を開く"},
+        {cmdAt(5), "ファイルを指定して実行"},
+        {at(w->layout().clipRects[2]), "memo two"},
     };
-    for (const auto& [name, text] : cases) {
-        sendMouse(w->findChild<QWidget*>(name), QEvent::MouseMove, {3, 3});
-        EXPECT_EQ(w->Label2()->text(), text) << name.toStdString();
+    for (const auto& [pos, text] : cases) {
+        sendMouse(w.get(), QEvent::MouseMove, pos);
+        EXPECT_EQ(w->Label2()->text(), text) << pos.x() << "," << pos.y();
     }
     // The close button shows its highlight from the strip; the search button never does.
-    sendMouse(w->findChild<QWidget*>("cmd0"), QEvent::MouseMove, {3, 3});
+    sendMouse(w.get(), QEvent::MouseMove, cmdAt(0));
     EXPECT_EQ(w->face().copy(73, 6, 11, 11),
               w->skin().copy(32, 277, 11, 11).convertToFormat(QImage::Format_RGB32));
-    sendMouse(w->findChild<QWidget*>("cmd3"), QEvent::MouseMove, {3, 3});
+    sendMouse(w.get(), QEvent::MouseMove, cmdAt(3));
     EXPECT_EQ(w->face().copy(36, 258, 14, 14),
               w->skin().copy(36, 258, 14, 14).convertToFormat(QImage::Format_RGB32));
     sendMouse(w->Text1(), QEvent::MouseMove, {3, 3});
@@ -306,11 +315,10 @@ TEST_F(VopakiGridTest, PointerOnTheSliverSlidesTheWindowOut) {
 TEST_F(VopakiGridTest, AScreenChangeHidesTheWindowAtTheBottom) {
     QScreen* screen = w->screen();
     ASSERT_NE(screen, nullptr);
-    QWidget* bar = w->findChild<QWidget*>("bar");
     open();
-    sendMouse(bar, QEvent::MouseButtonPress, {5, 20}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(bar, QEvent::MouseMove, {5, -200}, Qt::NoButton, Qt::LeftButton);
-    sendMouse(bar, QEvent::MouseButtonRelease, {5, -200}, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseButtonPress, barAt({5, 20}), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseMove, barAt({5, -200}), Qt::NoButton, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseButtonRelease, barAt({5, -200}), Qt::LeftButton);
     ASSERT_LT(w->y() + w->height(), screen->geometry().bottom());
     emit screen->geometryChanged(screen->geometry()); // what the window system reports after a change
     EXPECT_FALSE(w->windowOpen());
@@ -319,20 +327,20 @@ TEST_F(VopakiGridTest, AScreenChangeHidesTheWindowAtTheBottom) {
 }
 
 TEST_F(VopakiGridTest, BarDragFollowsThePointerAndStoresTheTop) {
-    QWidget* bar = w->findChild<QWidget*>("bar");
     open();
     const int top = w->topTwips();
-    sendMouse(bar, QEvent::MouseButtonPress, {5, 20}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(bar, QEvent::MouseMove, {5, 0}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseButtonPress, barAt({5, 20}), Qt::LeftButton, Qt::LeftButton);
+    // The window moves under the pointer; the positions the window sees are its own.
+    sendMouse(w.get(), QEvent::MouseMove, barAt({5, 0}), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(w->topTwips(), top - 20 * 15);
-    sendMouse(bar, QEvent::MouseMove, {5, -100000}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseMove, barAt({5, -100000}), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(w->topTwips(), 0);
-    sendMouse(bar, QEvent::MouseButtonRelease, {5, 20}, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseButtonRelease, barAt({5, 20}), Qt::LeftButton);
     EXPECT_EQ(getIniInt("Setting", "Top", -1), 0);
     // A release writes the top even when nothing moved.
     putIniString("Setting", "top", std::nullopt);
-    sendMouse(bar, QEvent::MouseButtonPress, {5, 20}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(bar, QEvent::MouseButtonRelease, {5, 20}, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseButtonPress, barAt({5, 20}), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseButtonRelease, barAt({5, 20}), Qt::LeftButton);
     EXPECT_EQ(getIniInt("Setting", "Top", -1), 0);
 }
 
@@ -343,20 +351,18 @@ TEST_F(VopakiGridTest, RunAFileAndTheQuitButton) {
         return sandbox::recorderPath();
     });
     open();
-    QWidget* cmd5 = w->findChild<QWidget*>("cmd5");
-    sendMouse(cmd5, QEvent::MouseButtonPress, {5, 5}, Qt::MiddleButton, Qt::MiddleButton);
-    sendMouse(cmd5, QEvent::MouseButtonRelease, {5, 5}, Qt::MiddleButton);
+    sendMouse(w.get(), QEvent::MouseButtonPress, cmdAt(5), Qt::MiddleButton, Qt::MiddleButton);
+    sendMouse(w.get(), QEvent::MouseButtonRelease, cmdAt(5), Qt::MiddleButton);
     module1::setTestDialogAnswerer({});
     EXPECT_EQ(asked, "vopakidock - ファイルを開く");
     EXPECT_EQ(sandbox::waitForRecords(1).size(), 1); // the chosen program ran, once
     EXPECT_FALSE(w->windowOpen());
 
-    QWidget* cmd0 = w->findChild<QWidget*>("cmd0");
-    sendMouse(cmd0, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
-    sendMouse(cmd0, QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton);
+    sendMouse(w.get(), QEvent::MouseButtonPress, cmdAt(0), Qt::RightButton, Qt::RightButton);
+    sendMouse(w.get(), QEvent::MouseButtonRelease, cmdAt(0), Qt::RightButton);
     EXPECT_TRUE(w->isVisible());
-    sendMouse(cmd0, QEvent::MouseButtonPress, {5, 5}, Qt::MiddleButton, Qt::MiddleButton);
-    sendMouse(cmd0, QEvent::MouseButtonRelease, {5, 5}, Qt::MiddleButton);
+    sendMouse(w.get(), QEvent::MouseButtonPress, cmdAt(0), Qt::MiddleButton, Qt::MiddleButton);
+    sendMouse(w.get(), QEvent::MouseButtonRelease, cmdAt(0), Qt::MiddleButton);
     EXPECT_FALSE(w->isVisible());
 }
 

@@ -57,13 +57,6 @@ ProfileFile& INICont::settingsFile() {
     return *g_file;
 }
 
-INICont::Batch::Batch() {
-    settingsFile().beginBatch();
-}
-INICont::Batch::~Batch() {
-    settingsFile().endBatch();
-}
-
 void INICont::setIniFileNameOverride(const QString& path) {
     g_override = path;
     g_file.reset();

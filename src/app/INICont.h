@@ -28,15 +28,6 @@ bool putIniStrings(const QString& section, const IniEntries& entries);
 
 namespace INICont {
 
-// Settings written while one of these lives reach the file together when the last one ends.
-class Batch {
-public:
-    Batch();
-    ~Batch();
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-};
-
 // The rule behind getIniFileName, given its inputs.
 QString iniFileNameFor(const QString& programFolder, bool programFolderWritable, const QString& configHome,
                        const QString& userName);

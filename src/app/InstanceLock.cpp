@@ -1,8 +1,11 @@
 #include "app/InstanceLock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 QString InstanceLock::lockFilePathFor(const QString& runtimeDir, uint uid, const QString& display) {
@@ -25,11 +28,23 @@ QString InstanceLock::defaultLockFilePath() {
     return lockFilePathFor(dir, ::getuid(), qEnvironmentVariable("DISPLAY"));
 }
 
-InstanceLock::InstanceLock(const QString& path) : m_lock(std::make_unique<QLockFile>(path)) {
-    // A running launcher holds its lock however long it runs; only a dead owner frees it.
-    m_lock->setStaleLockTime(0);
+InstanceLock::InstanceLock(const QString& path) : m_path(path) {}
+
+InstanceLock::~InstanceLock() {
+    if (m_fd >= 0)
+        ::close(m_fd); // lets go of the lock
 }
 
 bool InstanceLock::tryAcquire() {
-    return m_lock->tryLock(0);
+    if (m_fd >= 0)
+        return true;
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return true; // no place for a lock (an unusable runtime folder): better two launchers than none
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
 }

@@ -9,7 +9,33 @@
 
 #include <cstdio>
 #include <cstring>
-#include <xcb/xcb.h>
+#include <tuple>
+#include <unistd.h>
+
+namespace {
+
+// While the application connects to the display, Qt's messages are held back: when the connection
+// fails, the user gets one line of ours instead of the toolkit's report and an abort.
+QtMessageHandler g_previousHandler = nullptr;
+QList<std::tuple<QtMsgType, QString>> g_heldMessages;
+
+void holdMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "vopakidock: cannot open the X display named by DISPLAY\n");
+        std::fflush(stderr);
+        ::_exit(1);
+    }
+    g_heldMessages.append({type, message});
+}
+
+void releaseMessages() {
+    qInstallMessageHandler(g_previousHandler);
+    for (const auto& [type, message] : std::as_const(g_heldMessages))
+        qt_message_output(type, QMessageLogContext(), message);
+    g_heldMessages.clear();
+}
+
+} // namespace
 
 bool displayAvailable(const char* display, const char* platform, const char** reason) {
     if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0)
@@ -18,12 +44,7 @@ bool displayAvailable(const char* display, const char* platform, const char** re
         *reason = "no X display (DISPLAY is not set); vopakidock runs on an X11 desktop";
         return false;
     }
-    xcb_connection_t* c = xcb_connect(display, nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    if (!ok)
-        *reason = "cannot open the X display named by DISPLAY";
-    return ok;
+    return true;
 }
 
 int Main(int argc, char** argv) {
@@ -33,7 +54,9 @@ int Main(int argc, char** argv) {
         return 1;
     }
 
+    g_previousHandler = qInstallMessageHandler(holdMessages);
     QApplication app(argc, argv);
+    releaseMessages();
     QApplication::setApplicationName(QStringLiteral("vopakidock"));
     QApplication::setApplicationVersion(QStringLiteral(VOPAKI_VERSION_STRING));
 
@@ -47,6 +70,7 @@ int Main(int argc, char** argv) {
     temppop menus(&window);
     menus.captionSearchMenu();
     window.setTemppop(&menus);
+    QObject::connect(&window, &vopaki::firstPainted, &finishStartup);
     switch (chooseFirstWindow(AppConfig.firstStartup, AppConfig.ifopenlogo)) {
     case FirstWindow::Welcome:
     case FirstWindow::Splash:

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/INICont.h"
+#include "app/ProfileFile.h"
 #include "items/AppItem.h"
 
 int32_t versionStamp(int major, int minor, int revision) {
@@ -25,13 +26,17 @@ FirstWindow chooseFirstWindow(bool firstStartup, int32_t ifopenlogo) {
 
 void loadStartupState() {
     // Start-up reads the file as it stands when it begins (one look at the file instead of one per
-    // key), and its two writes, the version stamp and "firststartup", reach the file in one go.
-    INICont::Batch batch;
+    // key), and its writes reach the file together when it is over.
+    INICont::settingsFile().beginBatch();
     writeVersionStamp();
     appconfig::readGeneral(AppConfig);
     appconfig::loadCommandHistory(commandHistory);
-    loadItems(AppConfig.maxicon);
     appconfig::loadClipMemos(clipMemos);
     appconfig::readAppearance(AppConfig);
     appconfig::loadSearchEngines(searchEngines);
+}
+
+void finishStartup() {
+    loadItems(AppConfig.maxicon);
+    INICont::settingsFile().endBatch();
 }

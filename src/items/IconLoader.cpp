@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdio>
 #include "items/IconLoader.h"
 #include "items/IconLoaderPrivate.h"
 #include "items/Module1.h"
@@ -26,8 +24,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace icons {
 
@@ -413,26 +413,52 @@ IconFileCache& IconFileCache::system() {
 namespace {
 
 // The names of the files in a folder as QDir::entryList(QDir::Files) gives them (regular files and links
-// to them, no hidden ones), without its sorting and its status calls on every name.
-QSet<QString> listFiles(const QString& path) {
-    QSet<QString> names;
-    DIR* dir = ::opendir(localName(path).constData());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+// to them, no hidden ones), read without its sorting and its status calls on every name, and kept in
+// one block: a theme has thousands of them, and a set of strings costs an allocation each.
+class FileNames {
+public:
+    static FileNames list(const QString& path) {
+        FileNames names;
+        DIR* dir = ::opendir(localName(path).constData());
+        if (!dir)
+            return names;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            bool regular = entry->d_type == DT_REG;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            }
+            if (regular) {
+                const auto length = quint32(std::strlen(entry->d_name));
+                names.m_index.push_back({quint32(names.m_blob.size()), length});
+                names.m_blob.append(entry->d_name, qsizetype(length));
+            }
         }
-        if (regular)
-            names.insert(QFile::decodeName(entry->d_name));
+        ::closedir(dir);
+        std::sort(names.m_index.begin(), names.m_index.end(),
+                  [&](Span a, Span b) { return names.view(a) < names.view(b); });
+        return names;
     }
-    ::closedir(dir);
-    return names;
-}
+
+    // `name` in the file system's encoding.
+    bool contains(const QByteArray& name) const {
+        const std::string_view wanted(name.constData(), size_t(name.size()));
+        const auto it = std::lower_bound(m_index.cbegin(), m_index.cend(), wanted,
+                                         [&](Span a, std::string_view b) { return view(a) < b; });
+        return it != m_index.cend() && view(*it) == wanted;
+    }
+
+private:
+    struct Span {
+        quint32 offset, length;
+    };
+    std::string_view view(Span s) const { return {m_blob.constData() + s.offset, s.length}; }
+
+    QByteArray m_blob;
+    std::vector<Span> m_index; // sorted by name
+};
 
 } // namespace
 
@@ -442,12 +468,12 @@ struct IconTheme::Theme {
         QString path;
         int size = 0, minSize = 0, maxSize = 0, threshold = 2;
         Type type = Type::Threshold;
-        // Listed when first looked in: a lookup rarely needs more than the folders of one size.
-        mutable std::optional<QSet<QString>> listed;
+        // Listed when first looked in: a lookup may need no more than the folders of one size.
+        mutable std::optional<FileNames> listed;
 
-        const QSet<QString>& files() const {
+        const FileNames& files() const {
             if (!listed)
-                listed = listFiles(path);
+                listed = FileNames::list(path);
             return *listed;
         }
 
@@ -532,6 +558,9 @@ const IconTheme::Theme* IconTheme::theme(const QString& name) const {
             const QString subdir = rawSubdir.trimmed();
             const QByteArray group = subdir.toUtf8();
             auto integer = [&](const char* key, int fallback) {
+                // Most keys are absent; asking first spares building an error message for each.
+                if (!g_key_file_has_key(file.get(), group.constData(), key, nullptr))
+                    return fallback;
                 GError* error = nullptr;
                 const int value = g_key_file_get_integer(file.get(), group.constData(), key, &error);
                 if (error) {
@@ -566,12 +595,15 @@ const IconTheme::Theme* IconTheme::theme(const QString& name) const {
 QString IconTheme::lookupInTheme(const Theme& theme, const QString& name, int size) const {
     static const std::array<QString, 3> kExtensions{QStringLiteral(".png"), QStringLiteral(".svg"),
                                                     QStringLiteral(".xpm")};
+    std::array<QByteArray, 3> fileNames;
+    for (size_t i = 0; i < kExtensions.size(); ++i)
+        fileNames[i] = localName(name + kExtensions[i]);
     for (const Theme::Dir& dir : theme.dirs) {
         if (!dir.matches(size))
             continue;
-        for (const QString& ext : kExtensions) {
-            if (dir.files().contains(name + ext))
-                return dir.path + u'/' + name + ext;
+        for (size_t i = 0; i < kExtensions.size(); ++i) {
+            if (dir.files().contains(fileNames[i]))
+                return dir.path + u'/' + name + kExtensions[i];
         }
     }
     QString closest;
@@ -582,9 +614,9 @@ QString IconTheme::lookupInTheme(const Theme& theme, const QString& name, int si
         const bool larger = dir.size >= size;
         if (distance > closestDistance || (distance == closestDistance && (closestLarger || !larger)))
             continue;
-        for (const QString& ext : kExtensions) {
-            if (dir.files().contains(name + ext)) {
-                closest = dir.path + u'/' + name + ext;
+        for (size_t i = 0; i < kExtensions.size(); ++i) {
+            if (dir.files().contains(fileNames[i])) {
+                closest = dir.path + u'/' + name + kExtensions[i];
                 closestDistance = distance;
                 closestLarger = larger;
                 break;
@@ -680,13 +712,8 @@ ThemeSetup systemThemeSetup() {
 } // namespace
 
 const IconTheme& IconTheme::system() {
-    auto t0 = std::chrono::steady_clock::now();
     static const ThemeSetup setup = systemThemeSetup();
-    static auto t1 = std::chrono::steady_clock::now();
     static const IconTheme instance(setup.searchPaths, setup.themes, setup.pixmapDirs);
-    static auto t2 = std::chrono::steady_clock::now();
-    static bool once = (fprintf(stderr, "setup %.2f theme %.2f chain %s\n", std::chrono::duration<double,std::milli>(t1-t0).count(), std::chrono::duration<double,std::milli>(t2-t1).count(), qPrintable(instance.m_chain.join(','))), true);
-    (void)once;
     return instance;
 }
 
@@ -954,16 +981,8 @@ IconHandle extractIcon(const QString& path, int index) {
     case Kind::Program: {
         if (index != 0)
             return {};
-        static bool once = true;
-        auto t0 = std::chrono::steady_clock::now();
-        const QString v = ProgramIconIndex::system().iconFor(path);
-        auto t1 = std::chrono::steady_clock::now();
-        const QImage image = iconFromValue(v);
-        auto t2 = std::chrono::steady_clock::now();
-        QImage r = image.isNull() ? stockImage(kStockProgram) : image;
-        auto t3 = std::chrono::steady_clock::now();
-        if (once) { once = false; fprintf(stderr, "index %.2f value(%s) %.2f stock %.2f\n", std::chrono::duration<double,std::milli>(t1-t0).count(), qPrintable(v), std::chrono::duration<double,std::milli>(t2-t1).count(), std::chrono::duration<double,std::milli>(t3-t2).count()); }
-        return IconHandle(r);
+        const QImage image = iconFromValue(ProgramIconIndex::system().iconFor(path));
+        return IconHandle(image.isNull() ? stockImage(kStockProgram) : image);
     }
     case Kind::Folder:
         return index == 0 ? IconHandle(stockImage(kStockFolder)) : IconHandle();

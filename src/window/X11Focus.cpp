@@ -36,4 +36,9 @@ void giveTo(uint32_t window) {
     xcb_flush(c);
 }
 
+void flush() {
+    if (xcb_connection_t* c = connection())
+        xcb_flush(c);
+}
+
 } // namespace x11focus

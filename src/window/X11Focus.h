@@ -9,4 +9,6 @@ namespace x11focus {
 uint32_t current();
 // Gives the focus to `window`, or to whatever window is under the pointer when that is 0.
 void giveTo(uint32_t window);
+// Sends what the program has drawn and asked for to the X server now, not when it next waits.
+void flush();
 } // namespace x11focus

@@ -9,6 +9,7 @@
 #include "window/Grid.h"
 #include "window/PackedPicture.h"
 #include "window/Skin.h"
+#include "window/X11Focus.h"
 #include "window/pictoform.h"
 
 #include <QCloseEvent>
@@ -125,15 +126,18 @@ void vopaki::load() {
     setTopMost(true);
     placeControls();
     drawFace(0, 0);
-    openMasterVolume();
     launch::setStatusHandler([this](const QString& text) { setStatus(text); });
     watchScreen();
 }
 
 void vopaki::afterFirstPaint() {
-    // What the parked window does not show waits until it is on the screen: the slots' icons and the
-    // two text controls (loading fonts takes longer than all the rest of start-up).
+    // What the parked window does not show waits until it is on the screen: the slots and their
+    // icons, the two text controls (loading fonts takes longer than all the rest of start-up) and
+    // the volume control.
+    x11focus::flush(); // the first picture reaches the screen before the work below
+    emit firstPainted();
     createTextControls();
+    openMasterVolume();
     resolvePendingIcons(1);
 }
 

@@ -86,6 +86,8 @@ public:
     const CompletionState& completion() const { return m_completion; }
 
 signals:
+    // The window is on the screen: what start-up left for later can be done now.
+    void firstPainted();
     // A right press on a slot: its menu.
     void slotMenuRequested(int32_t slot);
     // The buttons whose dialogs and menus live elsewhere.

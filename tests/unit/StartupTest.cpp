@@ -28,6 +28,7 @@ class StartupTest : public SettingsFixture {};
 
 TEST_F(StartupTest, FirstStartWritesVersionAndFirstStartupAndWelcomesOnce) {
     loadStartupState();
+    finishStartup();
     const QByteArray written = iniBytes();
     EXPECT_TRUE(written.startsWith("[Version]\nVersion=" +
                                    QByteArray::number(versionStamp(VOPAKI_VERSION_MAJOR, VOPAKI_VERSION_MINOR,
@@ -38,6 +39,7 @@ TEST_F(StartupTest, FirstStartWritesVersionAndFirstStartupAndWelcomesOnce) {
 
     ASSERT_TRUE(putIniString("Setting", "ifopenlogo", QString("0")));
     loadStartupState();
+    finishStartup();
     EXPECT_EQ(chooseFirstWindow(AppConfig.firstStartup, AppConfig.ifopenlogo), FirstWindow::Launcher);
     EXPECT_EQ(searchEngines[3].name, "google");
 }
@@ -47,6 +49,7 @@ TEST_F(StartupTest, DamagedSettingsStartWithDefaults) {
         "\x00\xff\xfe\n[Setting]\r\nmaxicon=-5\r\nTop=99999999\r\ncloseLimitTime\r\n";
     writeIni(QByteArray(damaged, sizeof damaged - 1));
     loadStartupState();
+    finishStartup();
     EXPECT_EQ(AppConfig.maxicon, 14);
     EXPECT_EQ(AppConfig.closeLimitTime, 0);
     EXPECT_TRUE(iniBytes().contains("maxicon=-5\r\n"));

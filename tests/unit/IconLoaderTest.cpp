@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
@@ -52,29 +53,76 @@ void put32(QByteArray& out, quint32 v) {
     put16(out, int(v >> 16));
 }
 
-// An .ico file with one PNG-compressed image per entry, in the order given.
-QByteArray icoBytes(const QList<QImage>& images) {
+// One picture of an .ico file and what its directory entry says about it.
+struct IcoPicture {
+    QByteArray data;
+    int width, height, bits; // as the directory entry gives them (0 for 256)
+    // Where the entry points; when not set, right after the picture before it.
+    std::optional<quint32> offset = std::nullopt;
+};
+
+QByteArray icoFile(const QList<IcoPicture>& pictures) {
     QByteArray out;
     put16(out, 0);
     put16(out, 1);
-    put16(out, int(images.size()));
-    QList<QByteArray> data;
-    for (const QImage& image : images)
-        data.append(pngBytes(image));
-    quint32 offset = quint32(6 + 16 * images.size());
-    for (qsizetype i = 0; i < images.size(); ++i) {
-        out.append(char(images[i].width() >= 256 ? 0 : images[i].width()));
-        out.append(char(images[i].height() >= 256 ? 0 : images[i].height()));
+    put16(out, int(pictures.size()));
+    quint32 offset = quint32(6 + 16 * pictures.size());
+    for (const IcoPicture& picture : pictures) {
+        out.append(char(picture.width)).append(char(picture.height));
         out.append(char(0)).append(char(0));
         put16(out, 1);
-        put16(out, 32);
-        put32(out, quint32(data[i].size()));
-        put32(out, offset);
-        offset += quint32(data[i].size());
+        put16(out, picture.bits);
+        put32(out, quint32(picture.data.size()));
+        put32(out, picture.offset.value_or(offset));
+        offset += quint32(picture.data.size());
     }
-    for (const QByteArray& d : data)
-        out.append(d);
+    for (const IcoPicture& picture : pictures)
+        out.append(picture.data);
     return out;
+}
+
+// The directory entry that tells the truth about a PNG picture.
+IcoPicture pngPicture(const QImage& image) {
+    return {pngBytes(image), image.width() >= 256 ? 0 : image.width(),
+            image.height() >= 256 ? 0 : image.height(), 32};
+}
+
+// An .ico file with one PNG-compressed image per entry, in the order given.
+QByteArray icoBytes(const QList<QImage>& images) {
+    QList<IcoPicture> pictures;
+    for (const QImage& image : images)
+        pictures.append(pngPicture(image));
+    return icoFile(pictures);
+}
+
+// A bitmap picture of one colour, as .ico files hold them: a 4-bit one indexes a palette, a 32-bit one
+// has the colour in every pixel; the mask after the pixels leaves all of it opaque.
+IcoPicture bmpPicture(int side, int bits, QColor color) {
+    QByteArray out;
+    put32(out, 40);
+    put32(out, quint32(side));
+    put32(out, quint32(side * 2));
+    put16(out, 1);
+    put16(out, bits);
+    for (int i = 0; i < 6; ++i)
+        put32(out, 0);
+    const int stride = (side * bits + 31) / 32 * 4;
+    if (bits == 4) {
+        for (int i = 0; i < 16; ++i)
+            out.append(char(color.blue()))
+                .append(char(color.green()))
+                .append(char(color.red()))
+                .append(char(0));
+        out.append(QByteArray(stride * side, 0));
+    } else {
+        for (int i = 0; i < side * side; ++i)
+            out.append(char(color.blue()))
+                .append(char(color.green()))
+                .append(char(color.red()))
+                .append(char(255));
+    }
+    out.append(QByteArray((side + 31) / 32 * 4 * side, 0));
+    return {out, side, side, bits};
 }
 
 QRgb centre(const IconHandle& icon) {
@@ -184,6 +232,65 @@ TEST_F(IconLoaderFiles, IcoIsOneIconAtTheBestSize) {
     }
 }
 
+// The headers choose the picture, so headers that lie must not change which one is drawn: each case
+// gives the picture that decoding all of them would.
+TEST_F(IconLoaderFiles, IcoWithALyingDirectoryStillGivesTheBestPicture) {
+    const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0);
+    auto claiming = [](IcoPicture picture, int side) {
+        picture.width = picture.height = side;
+        return picture;
+    };
+    QByteArray broken = pngBytes(solid(32, 32, red));
+    broken.replace(broken.indexOf("IDAT") + 8, 16, QByteArray(16, '\xff'));
+    struct Case {
+        const char* what;
+        QList<IcoPicture> pictures;
+        QColor expected;
+    } cases[] = {
+        {"sizes swapped",
+         {claiming(pngPicture(solid(256, 256, yellow)), 32), claiming(pngPicture(solid(32, 32, green)), 0)},
+         green},
+        {"a 16 that is a 48, a 32 that is a 16",
+         {claiming(pngPicture(solid(48, 48, blue)), 16), claiming(pngPicture(solid(16, 16, red)), 32)},
+         blue},
+        {"a bitmap whose entry says 0 has its header's size",
+         {pngPicture(solid(48, 48, blue)), claiming(bmpPicture(32, 32, red), 0)},
+         red},
+        {"the best picture does not decode", {{broken, 32, 32, 32}, pngPicture(solid(48, 48, blue))}, blue},
+        {"an entry outside the file",
+         {pngPicture(solid(48, 48, blue)),
+          [&] {
+              IcoPicture p = pngPicture(solid(32, 32, red));
+              p.offset = 0x7ffffff0;
+              return p;
+          }()},
+         blue},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(QStringLiteral("lies%1.ico").arg(n++), icoFile(c.pictures));
+        const IconHandle icon = extractIcon(path, 0);
+        ASSERT_TRUE(isIcon(icon));
+        EXPECT_EQ(QColor(centre(icon)), c.expected);
+        EXPECT_EQ(iconCount(path), 1);
+    }
+}
+
+// Of two pictures of the drawn size, the one with more colours, wherever it stands.
+TEST_F(IconLoaderFiles, IcoAtEqualSizeTheDeeperPicture) {
+    const IcoPicture poor = bmpPicture(32, 4, Qt::red), rich = bmpPicture(32, 32, Qt::green);
+    for (const QList<IcoPicture>& pictures : {QList<IcoPicture>{poor, rich}, QList<IcoPicture>{rich, poor}}) {
+        const IconHandle icon =
+            extractIcon(file(QStringLiteral("depth%1.ico").arg(pictures.first().bits), icoFile(pictures)), 0);
+        ASSERT_TRUE(isIcon(icon));
+        EXPECT_EQ(QColor(centre(icon)), QColor(Qt::green));
+    }
+    // Each of them alone is read as it is.
+    EXPECT_EQ(QColor(centre(extractIcon(file(QStringLiteral("poor.ico"), icoFile({poor})), 0))),
+              QColor(Qt::red));
+}
+
 // The icon files the program brings along are real multi-size icons with transparency.
 TEST_F(IconLoaderFiles, ProgramFolderIconsLoad) {
     const QString folder =
@@ -237,6 +344,112 @@ TEST_F(IconLoaderFiles, BrokenIcoFilesAreBlankOrAnIcon) {
 
     const QString text = file(QStringLiteral("notreally.png"), "just text\n");
     EXPECT_TRUE(extractIcon(text, 0).isBlank());
+}
+
+// ---- icon files read again ----
+
+// A decoded icon is kept, but never past a change of its file: new content, a file put in its place, a
+// file that is gone.
+TEST_F(IconLoaderFiles, ChangedIconFilesAreReadAgain) {
+    auto colour = [](const QString& path) {
+        const IconHandle icon = extractIcon(path, 0);
+        return isIcon(icon) ? QColor(centre(icon)) : QColor();
+    };
+    auto setModified = [](const QString& path, time_t seconds) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+    };
+    auto modified = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mtim.tv_sec;
+    };
+    // Bitmaps of one size are of one length whatever their colour.
+    const QByteArray red = icoFile({bmpPicture(32, 32, Qt::red)}),
+                     green = icoFile({bmpPicture(32, 32, Qt::green)}),
+                     blue = icoFile({bmpPicture(32, 32, Qt::blue)});
+    ASSERT_EQ(red.size(), green.size());
+
+    const QString path = file(QStringLiteral("changing.ico"), red);
+    ASSERT_TRUE(setModified(path, 1000000000));
+    EXPECT_EQ(colour(path), QColor(Qt::red));
+    EXPECT_EQ(colour(path), QColor(Qt::red));
+
+    // Rewritten in place: same file, same length, a later time.
+    writeBytes(path, green);
+    ASSERT_TRUE(setModified(path, 1000000001));
+    EXPECT_EQ(colour(path), QColor(Qt::green));
+
+    // Another file moved in its place, with the very same length and time.
+    const QString other = file(QStringLiteral("other.ico"), blue);
+    ASSERT_TRUE(setModified(other, modified(path)));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_EQ(colour(path), QColor(Qt::blue));
+
+    // Another length.
+    writeBytes(path, icoBytes({solid(48, 48, Qt::yellow)}));
+    EXPECT_EQ(colour(path), QColor(Qt::yellow));
+    EXPECT_EQ(iconCount(path), 1);
+
+    // Gone: no icon, and nothing kept stands in for it; back again: read again.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(extractIcon(path, 0).isNull());
+    EXPECT_EQ(iconCount(path), 0);
+    writeBytes(path, red);
+    EXPECT_EQ(colour(path), QColor(Qt::red));
+
+    // A file that held no icon and now holds one.
+    const QString empty = file(QStringLiteral("empty.png"), QByteArray());
+    EXPECT_TRUE(extractIcon(empty, 0).isBlank());
+    writeBytes(empty, pngBytes(solid(32, 32, Qt::green)));
+    EXPECT_EQ(colour(empty), QColor(Qt::green));
+}
+
+TEST(IconFileCacheTest, DropsTheLeastRecentlyUsedAndWhatHasChanged) {
+    IconFileCache cache(2);
+    const IconFileCache::Stamp one{1, 10, 100, 1000, 1000}, two{1, 11, 100, 1000, 1000};
+    const QImage a = solid(1, 1, Qt::red), b = solid(1, 1, Qt::green), c = solid(1, 1, Qt::blue);
+    cache.store(QStringLiteral("/a"), one, a);
+    cache.store(QStringLiteral("/b"), one, b);
+    ASSERT_TRUE(cache.find(QStringLiteral("/a"), one)); // now the most recently used
+    cache.store(QStringLiteral("/c"), one, c);
+    EXPECT_EQ(cache.size(), 2);
+    EXPECT_FALSE(cache.find(QStringLiteral("/b"), one));
+    EXPECT_EQ(cache.find(QStringLiteral("/a"), one), a);
+    EXPECT_EQ(cache.find(QStringLiteral("/c"), one), c);
+
+    // Another file under the same path is not the one that was read, and its entry goes.
+    EXPECT_FALSE(cache.find(QStringLiteral("/a"), two));
+    EXPECT_FALSE(cache.find(QStringLiteral("/a"), one));
+    EXPECT_EQ(cache.size(), 1);
+    cache.store(QStringLiteral("/c"), two, a);
+    EXPECT_EQ(cache.find(QStringLiteral("/c"), two), a);
+    EXPECT_EQ(cache.size(), 1);
+}
+
+// Slots load their icons from several threads at once, many of them from the same files.
+TEST_F(IconLoaderFiles, ConcurrentLoadsOfIconFilesAgree) {
+    QStringList paths;
+    QList<QImage> expected;
+    for (int i = 0; i < 4; ++i) {
+        paths.append(file(QStringLiteral("shared%1.ico").arg(i),
+                          icoBytes({solid(16, 16, Qt::red), solid(32 + i, 32 + i, QColor(0, 60 * i, 255))})));
+        expected.append(extractIcon(paths.last(), 0).image());
+    }
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 60; ++i) {
+                const int k = (t + i) % 4;
+                if (!(extractIcon(paths[k], 0).image() == expected[k]))
+                    ++mismatches;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 // ---- files without icons, and things that are not files ----
@@ -553,6 +766,26 @@ TEST_F(IconThemeLookup, FollowsTheFreedesktopRules) {
     const IconTheme missing({icons}, {QStringLiteral("NotInstalled")}, {});
     EXPECT_EQ(missing.findFile(QStringLiteral("last")), fallback);
     EXPECT_TRUE(missing.findFile(QStringLiteral("both")).isEmpty());
+}
+
+// A theme folder holds files; what is hidden, a folder, or a link to nothing is no icon.
+TEST_F(IconThemeLookup, OnlyFilesInThemeFoldersAreIcons) {
+    const QString apps = dir.filePath(QStringLiteral("icons/Parent/32x32/apps"));
+    const QString real = icon(QStringLiteral("Parent/32x32/apps/real.png"));
+    icon(QStringLiteral("Parent/32x32/apps/.hidden.png"));
+    QDir().mkpath(apps + QStringLiteral("/folder.png"));
+    ASSERT_TRUE(QFile::link(real, apps + QStringLiteral("/linked.png")));
+    ASSERT_TRUE(QFile::link(apps + QStringLiteral("/nowhere.png"), apps + QStringLiteral("/dangling.png")));
+    ASSERT_TRUE(QFile::link(apps + QStringLiteral("/folder.png"), apps + QStringLiteral("/tofolder.png")));
+    // The same name as a file in the next theme down: the folder must not hide it.
+    const QString below = icon(QStringLiteral("hicolor/32x32/apps/folder.png"));
+
+    const IconTheme theme({icons}, {QStringLiteral("Parent")}, {});
+    EXPECT_EQ(theme.findFile(QStringLiteral("real")), real);
+    EXPECT_EQ(theme.findFile(QStringLiteral("linked")), apps + QStringLiteral("/linked.png"));
+    EXPECT_EQ(theme.findFile(QStringLiteral("folder")), below);
+    for (const char* name : {".hidden", "dangling", "tofolder"})
+        EXPECT_TRUE(theme.findFile(QLatin1String(name)).isEmpty()) << name;
 }
 
 TEST_F(IconThemeLookup, LoadsThePictureAtTheGridSize) {

@@ -174,8 +174,18 @@ QImage decodeIconFile(const QByteArray& data, const QString& suffix) {
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, suffix.toLatin1());
-    if (suffix != u"ico")
-        return toIconImage(readScaled(reader));
+    // The name says the format: asking only its reader keeps Qt from loading every image plugin to
+    // guess. A file whose name lies is then read the guessing way.
+    reader.setAutoDetectImageFormat(false);
+    if (suffix != u"ico") {
+        QImage image = readScaled(reader);
+        if (image.isNull()) {
+            buffer.seek(0);
+            QImageReader guessing(&buffer);
+            image = readScaled(guessing);
+        }
+        return toIconImage(image);
+    }
 
     // Decoding is what costs (a 256 x 256 PNG picture above all), so the headers choose, and only the
     // chosen picture is decoded. When they cannot be trusted, every picture is decoded and compared.

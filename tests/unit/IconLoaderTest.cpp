@@ -454,6 +454,14 @@ TEST_F(IconLoaderFiles, ConcurrentLoadsOfIconFilesAgree) {
 
 // ---- files without icons, and things that are not files ----
 
+TEST_F(IconLoaderFiles, APictureUnderAnotherFormatsNameStillLoads) {
+    // Read by the reader the name says first; a name that lies falls back to guessing.
+    const QString path = file(QStringLiteral("really-a-png.bmp"), pngBytes(solid(32, 32, QColor(0, 0, 255))));
+    const IconHandle icon = extractIcon(path, 0);
+    ASSERT_TRUE(isIcon(icon));
+    EXPECT_EQ(qBlue(icon.image().pixel(16, 16)), 255);
+}
+
 TEST_F(IconLoaderFiles, FilesWithoutIconsAreBlank) {
     const QStringList paths{
         file(QStringLiteral("notes.txt"), "some text\n"),

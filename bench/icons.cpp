@@ -21,6 +21,7 @@
 #include "items/IconLoader.h"
 #include "items/IconLoaderPrivate.h"
 #include "settingsgen.h"
+#include "stats.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -45,14 +46,6 @@ constexpr int kSlotCount = 500;
 
 double us(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
-}
-
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // What slot n's icon is: two fifths theme PNG files, a fifth each .ico files, programs and the stock

@@ -16,6 +16,7 @@
 #include "dialogs/MessageBox.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
+#include "stats.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,14 +41,6 @@ using Clock = std::chrono::steady_clock;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double quantile(std::vector<double> v, double q) {

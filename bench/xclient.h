@@ -5,6 +5,7 @@
 // own, ending it, and a few small sums. Plain C++ and xcb; no Qt.
 
 #include "settingsgen.h"
+#include "stats.h"
 
 #include <xcb/xcb.h>
 
@@ -214,14 +215,6 @@ inline std::vector<std::string> iconFiles() {
     if (files.size() > size_t(benchsettings::kSlots))
         files.resize(benchsettings::kSlots);
     return files;
-}
-
-inline double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The value at fraction q (0..1) of the sorted values, the nearest rank.

@@ -24,12 +24,9 @@ QString itemSection(int32_t n) {
     return QStringLiteral("item_%1").arg(n);
 }
 
-void loadItem(int32_t n) {
-    loadItemDeferred(n);
-    resolveIcon(n);
-}
-
-void loadItemDeferred(int32_t n) {
+namespace {
+// The fields of slot n; its icon is marked to be looked at later.
+void loadFields(int32_t n) {
     if (!inTable(n))
         return;
     const QString s = itemSection(n);
@@ -50,6 +47,13 @@ void loadItemDeferred(int32_t n) {
 
     item.appIconHandle = IconHandle();
     item.appIconPending = true;
+}
+
+} // namespace
+
+void loadItem(int32_t n) {
+    loadFields(n);
+    resolveIcon(n);
 }
 
 void resolveIcon(int32_t n) {
@@ -100,5 +104,5 @@ void clearItem(int32_t n) {
 
 void loadItems(int32_t maxicon) {
     for (int32_t n = 1; n <= maxicon && n <= kMaxSlots; ++n)
-        loadItemDeferred(n);
+        loadFields(n);
 }

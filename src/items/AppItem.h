@@ -50,14 +50,12 @@ QString itemSection(int32_t n);
 // Fills slot n from its section, with its icon (the stock library's first icon when the icon file has
 // no such icon). Slot numbers outside the table are ignored.
 void loadItem(int32_t n);
-// The same, leaving the icon to be looked at when it is first needed (resolveIcon), so that start-up
-// does not decode hundreds of icons before the window is shown.
-void loadItemDeferred(int32_t n);
-// Loads the icon of a slot read with loadItemDeferred; does nothing for other slots.
+// Loads the icon of a slot read by loadItems; does nothing for other slots.
 void resolveIcon(int32_t n);
 // Writes the ten keys of slot n.
 void saveItem(int32_t n);
 // Deletes the ten keys of slot n; the section line stays.
 void clearItem(int32_t n);
-// Start-up: slots 1 to maxicon, their icons deferred.
+// Start-up: slots 1 to maxicon, their icons left until they are first needed (resolveIcon), so that
+// start-up does not decode hundreds of icons.
 void loadItems(int32_t maxicon);

@@ -6,13 +6,10 @@
 #include "services/mVolCtrl.h"
 
 #include <QFileInfo>
-#include <QPointer>
-#include <QWidget>
 
 namespace {
 std::function<void(int32_t)> g_emptySlotHandler;
 std::function<void(const QString&)> g_statusHandler;
-QPointer<QWidget> g_messageParent;
 
 bool startApplication(const AppItem& item) {
     const QFileInfo info(item.appPath);
@@ -32,9 +29,6 @@ bool startApplication(const AppItem& item) {
 namespace launch {
 void setEmptySlotHandler(std::function<void(int32_t)> handler) {
     g_emptySlotHandler = std::move(handler);
-}
-void setMessageParent(QWidget* parent) {
-    g_messageParent = parent;
 }
 void setStatusHandler(std::function<void(const QString&)> handler) {
     g_statusHandler = std::move(handler);
@@ -80,5 +74,5 @@ void launchSlot(int32_t n) {
     }
     // Nothing else tells the user that a target is gone, so say it.
     if (!ok)
-        msgbox::warning(g_messageParent, QString::fromUtf8(kTargetNotFound));
+        msgbox::warning(nullptr, QString::fromUtf8(kTargetNotFound));
 }

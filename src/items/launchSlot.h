@@ -5,8 +5,6 @@
 
 class QString;
 
-class QWidget;
-
 // Message shown when a slot's target cannot be found or started.
 inline constexpr const char* kTargetNotFound = "登録先が見つかりません";
 
@@ -16,8 +14,6 @@ void launchSlot(int32_t n);
 
 namespace launch {
 void setEmptySlotHandler(std::function<void(int32_t)> handler);
-// Parent of the message boxes launching shows.
-void setMessageParent(QWidget* parent);
 // Where the volume slots show the new volume (the launcher's status line).
 void setStatusHandler(std::function<void(const QString&)> handler);
 } // namespace launch

@@ -51,7 +51,7 @@ protected:
     // Centre of a page cell in window pixels.
     static QPointF cellCentre(int pageSlot) {
         const int c = (pageSlot - 1) % 2, r = (pageSlot - 1) / 2;
-        return {4 + 34 * c + 16, 4 + 34 * r + 16};
+        return QPointF(4 + 34 * c + 16, 4 + 34 * r + 16);
     }
     void open() {
         w->openWindow();

@@ -1,0 +1,14 @@
+#pragma once
+// Figures shared by the benchmarks.
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+inline double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}

@@ -14,6 +14,10 @@
 // --settings starts the launcher with the given settings file instead of the generated one, to see
 // what part of the start-up time the settings account for.
 //
+//   bench_startmap --write-settings FILE
+//
+// only writes the generated settings file (to profile one start with it).
+//
 // Prints one line per start and then "RESULT <name> <value>" lines with the medians in milliseconds.
 
 #include "xclient.h"
@@ -140,6 +144,11 @@ int main(int argc, char** argv) {
     g_tool = "bench_startmap";
     int runs = 17;
     fs::path launcherExe, bareExe, settingsFile;
+    if (argc == 3 && std::string(argv[1]) == "--write-settings") {
+        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+        out << benchsettings::makeSettingsFile(iconFiles());
+        return out.good() ? 0 : 1;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc)

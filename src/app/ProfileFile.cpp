@@ -1,12 +1,14 @@
 #include "app/ProfileFile.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <QStringDecoder>
 #include <algorithm>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -31,10 +33,145 @@ QStringView trimBlanks(QStringView s) {
     return s.mid(b, e - b);
 }
 
-// A line as stored keeps the carriage return of a CRLF ending, so that each line is written back with
-// the ending it came with; this is the line without it.
-QStringView lineText(const QString& line) {
-    return line.endsWith(u'\r') ? QStringView(line).chopped(1) : QStringView(line);
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimBlanks(QByteArrayView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlankByte(s[b]))
+        ++b;
+    while (e > b && isBlankByte(s[e - 1]))
+        --e;
+    return s.sliced(b, e - b);
+}
+
+// A CRLF line keeps its carriage return; this is the line without it.
+QByteArrayView lineText(QByteArrayView line) {
+    return line.endsWith('\r') ? line.chopped(1) : line;
+}
+
+// What a line is to the index. A section header is "[name]" (blanks around it and the name
+// ignored); a key line has a name before its first "=" and is no ";" or "#" comment.
+enum class LineKind { Other, Header, Key };
+LineKind classify(QByteArrayView line, QByteArrayView* name) {
+    const QByteArrayView t = trimBlanks(lineText(line));
+    if (t.startsWith('[')) {
+        const qsizetype close = t.lastIndexOf(']');
+        if (close > 0) {
+            *name = trimBlanks(t.sliced(1, close - 1));
+            return LineKind::Header;
+        }
+    }
+    if (t.startsWith(';') || t.startsWith('#'))
+        return LineKind::Other;
+    const qsizetype eq = t.indexOf('=');
+    if (eq <= 0)
+        return LineKind::Other;
+    *name = trimBlanks(t.first(eq));
+    return name->isEmpty() ? LineKind::Other : LineKind::Key;
+}
+
+constexpr uint32_t kHashBasis = 2166136261u, kHashPrime = 16777619u;
+
+char16_t asciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+bool isAscii(QByteArrayView s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The text of UTF-8 bytes from the file; a byte-order mark at their start is a character like any
+// other here (QString::fromUtf8 would drop it).
+QString textOf(QByteArrayView utf8) {
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
+// Names compare as their lower-case forms (QString::toLower); the hash is taken over those code
+// units, so that a name read from the file and one asked for by the program meet. ASCII names,
+// nearly all of them, are lowered on the fly.
+uint32_t hashLowered(QStringView lowered) {
+    uint32_t h = kHashBasis;
+    for (QChar c : lowered)
+        h = (h ^ c.unicode()) * kHashPrime;
+    return h;
+}
+
+uint32_t hashAsciiName(QByteArrayView name) {
+    uint32_t h = kHashBasis;
+    for (char c : name)
+        h = (h ^ asciiLower(static_cast<unsigned char>(c))) * kHashPrime;
+    return h;
+}
+
+uint32_t keyHash(uint32_t nameHash, int32_t section) {
+    return nameHash ^ (static_cast<uint32_t>(section) * 0x9E3779B1u);
+}
+
+} // namespace
+
+// A name asked for: its hash and, when it is not plain ASCII, its lower-case form.
+struct ProfileFile::Name {
+    QStringView text;
+    bool ascii = true;
+    QString lowered;
+    uint32_t hash = 0;
+
+    explicit Name(QStringView name) : text(name), ascii(isAscii(name)) {
+        if (ascii) {
+            uint32_t h = kHashBasis;
+            for (QChar c : name)
+                h = (h ^ asciiLower(c.unicode())) * kHashPrime;
+            hash = h;
+        } else {
+            lowered = name.toString().toLower();
+            hash = hashLowered(lowered);
+        }
+    }
+
+    // Whether a name as stored in the file (UTF-8) is this one.
+    bool matches(QByteArrayView stored) const {
+        if (ascii && isAscii(stored)) {
+            if (stored.size() != text.size())
+                return false;
+            for (qsizetype i = 0; i < stored.size(); ++i)
+                if (asciiLower(static_cast<unsigned char>(stored[i])) != asciiLower(text[i].unicode()))
+                    return false;
+            return true;
+        }
+        return textOf(stored).toLower() == (ascii ? text.toString().toLower() : lowered);
+    }
+};
+
+namespace {
+
+uint32_t hashStoredName(QByteArrayView name) {
+    return isAscii(name) ? hashAsciiName(name) : hashLowered(textOf(name).toLower());
+}
+
+bool sameStoredName(QByteArrayView a, QByteArrayView b) {
+    if (isAscii(a) && isAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (asciiLower(static_cast<unsigned char>(a[i])) != asciiLower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
+    return textOf(a).toLower() == textOf(b).toLower();
 }
 
 QString fromCp932(const QByteArray& bytes) {
@@ -66,7 +203,7 @@ QString fromCp932(const QByteArray& bytes) {
 
 } // namespace
 
-ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)), m_encodedPath(QFile::encodeName(m_path)) {}
 
 QString ProfileFile::decodeFileText(const QByteArray& bytes, bool* hadBom) {
     QByteArrayView view(bytes);
@@ -87,7 +224,7 @@ QString ProfileFile::decodeFileText(const QByteArray& bytes, bool* hadBom) {
 ProfileFile::Stamp ProfileFile::currentStamp() const {
     Stamp s;
     struct stat st {};
-    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+    if (::stat(m_encodedPath.constData(), &st) != 0)
         return s;
     s.exists = true;
     s.size = st.st_size;
@@ -103,80 +240,172 @@ void ProfileFile::refresh() {
     const Stamp now = currentStamp();
     if (m_loaded && now == m_stamp)
         return;
-    QString text;
+    QByteArray text;
+    m_bom = false;
     if (now.exists) {
         QFile f(m_path);
-        if (f.open(QIODevice::ReadOnly))
-            text = decodeFileText(f.readAll(), &m_bom);
-    } else {
-        m_bom = false;
+        if (f.open(QIODevice::ReadOnly)) {
+            text = f.readAll();
+            if (text.startsWith("\xEF\xBB\xBF") && QByteArrayView(text).sliced(3).isValidUtf8()) {
+                m_bom = true;
+                text.remove(0, 3);
+            } else if (!text.isValidUtf8()) {
+                text = fromCp932(text).toUtf8();
+            }
+        }
     }
     m_stamp = now;
     m_loaded = true;
-    parse(text);
+    ++m_parseCount;
+    load(std::move(text));
 }
 
-void ProfileFile::parse(const QString& text) {
-    ++m_parseCount;
+void ProfileFile::load(QByteArray text) {
+    m_text = std::move(text);
     m_lines.clear();
-    m_sections.clear();
-    const qsizetype firstBreak = text.indexOf(u'\n');
-    m_crlf = firstBreak > 0 && text[firstBreak - 1] == u'\r';
-
+    m_lines.reserve(m_text.size() / 32 + 1);
+    const char* const data = m_text.constData();
+    const qsizetype size = m_text.size();
     qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype nl = text.indexOf(u'\n', pos);
-        qsizetype end = nl < 0 ? text.size() : nl;
-        m_lines.append(text.mid(pos, end - pos));
-        pos = nl < 0 ? text.size() : nl + 1;
+    while (pos < size) {
+        const void* nl = std::memchr(data + pos, '\n', static_cast<size_t>(size - pos));
+        const qsizetype end = nl ? static_cast<const char*>(nl) - data : size;
+        m_lines.append({static_cast<int32_t>(pos), static_cast<int32_t>(end - pos)});
+        pos = end + 1;
     }
+    const qsizetype firstBreak = m_text.indexOf('\n');
+    m_crlf = firstBreak > 0 && m_text[firstBreak - 1] == '\r';
     index();
+}
+
+QByteArrayView ProfileFile::lineAt(int32_t line) const {
+    const Line& l = m_lines[line];
+    return QByteArrayView(m_text.constData() + l.start, l.length);
+}
+
+int32_t ProfileFile::findSection(const Name& name) const {
+    if (m_sectionSlots.isEmpty())
+        return -1;
+    const uint32_t mask = static_cast<uint32_t>(m_sectionSlots.size() - 1);
+    for (uint32_t i = name.hash & mask;; i = (i + 1) & mask) {
+        const int32_t s = m_sectionSlots[i];
+        if (s < 0)
+            return -1;
+        QByteArrayView stored;
+        if (m_sections[s].hash == name.hash &&
+            classify(lineAt(m_sections[s].headerLine), &stored) == LineKind::Header && name.matches(stored))
+            return s;
+    }
+}
+
+int32_t ProfileFile::findKey(int32_t section, const Name& name) const {
+    if (m_keySlots.isEmpty())
+        return -1;
+    const uint32_t h = keyHash(name.hash, section);
+    const uint32_t mask = static_cast<uint32_t>(m_keySlots.size() - 1);
+    for (uint32_t i = h & mask;; i = (i + 1) & mask) {
+        const KeySlot& k = m_keySlots[i];
+        if (k.line < 0)
+            return -1;
+        QByteArrayView stored;
+        if (k.hash == h && k.section == section && classify(lineAt(k.line), &stored) == LineKind::Key &&
+            name.matches(stored))
+            return k.line;
+    }
+}
+
+void ProfileFile::addKey(uint32_t hash, int32_t section, int32_t line) {
+    if ((m_keyCount + 1) * 4 > m_keySlots.size() * 3) { // grow at three quarters
+        const QList<KeySlot> old =
+            std::exchange(m_keySlots, QList<KeySlot>(std::max<qsizetype>(64, m_keySlots.size() * 2)));
+        const uint32_t mask = static_cast<uint32_t>(m_keySlots.size() - 1);
+        for (const KeySlot& k : old) {
+            if (k.line < 0)
+                continue;
+            uint32_t i = k.hash & mask;
+            while (m_keySlots[i].line >= 0)
+                i = (i + 1) & mask;
+            m_keySlots[i] = k;
+        }
+    }
+    const uint32_t mask = static_cast<uint32_t>(m_keySlots.size() - 1);
+    uint32_t i = hash & mask;
+    while (m_keySlots[i].line >= 0)
+        i = (i + 1) & mask;
+    m_keySlots[i] = {hash, section, line};
+    ++m_keyCount;
 }
 
 void ProfileFile::index() {
     m_sections.clear();
-    Section* current = nullptr;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        QStringView line = trimBlanks(lineText(m_lines[i]));
-        if (line.startsWith(u'[')) {
-            const qsizetype close = line.lastIndexOf(u']');
-            if (close > 0) {
-                const QString name = trimBlanks(line.mid(1, close - 1)).toString().toLower();
-                auto it = m_sections.find(name);
-                if (it == m_sections.end()) {
-                    Section s;
-                    s.headerLine = s.lastKeyLine = i;
-                    current = &*m_sections.insert(name, s);
-                } else {
-                    current = nullptr; // a section named twice: the first one counts
-                }
+    m_sectionSlots.fill(-1, 64);
+    m_keySlots.clear();
+    m_keyCount = 0;
+    int32_t current = -1;
+    for (int32_t i = 0; i < m_lines.size(); ++i) {
+        QByteArrayView name;
+        const LineKind kind = classify(lineAt(i), &name);
+        if (kind == LineKind::Header) {
+            const uint32_t h = hashStoredName(name);
+            uint32_t mask = static_cast<uint32_t>(m_sectionSlots.size() - 1);
+            uint32_t slot = h & mask;
+            bool seen = false;
+            for (; !seen && m_sectionSlots[slot] >= 0; slot = (slot + 1) & mask) {
+                const Section& other = m_sections[m_sectionSlots[slot]];
+                QByteArrayView otherName;
+                classify(lineAt(other.headerLine), &otherName);
+                seen = other.hash == h && sameStoredName(otherName, name);
+            }
+            if (seen) { // a section named twice: the first one counts, the keys of the second belong to none
+                current = -1;
                 continue;
             }
+            current = static_cast<int32_t>(m_sections.size());
+            m_sections.append({i, i, h});
+            m_sectionSlots[slot] = current;
+            if (m_sections.size() * 4 > m_sectionSlots.size() * 3) { // grow at three quarters
+                m_sectionSlots.fill(-1, m_sectionSlots.size() * 2);
+                mask = static_cast<uint32_t>(m_sectionSlots.size() - 1);
+                for (int32_t s = 0; s < m_sections.size(); ++s) {
+                    uint32_t j = m_sections[s].hash & mask;
+                    while (m_sectionSlots[j] >= 0)
+                        j = (j + 1) & mask;
+                    m_sectionSlots[j] = s;
+                }
+            }
+        } else if (kind == LineKind::Key && current >= 0) {
+            const uint32_t h = keyHash(hashStoredName(name), current);
+            if (!hasStoredKey(h, current, name)) // the first of two equal keys counts
+                addKey(h, current, i);
+            m_sections[current].lastKeyLine = i;
         }
-        if (!current || line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = trimBlanks(line.first(eq)).toString().toLower();
-        if (key.isEmpty())
-            continue;
-        if (!current->keyLines.contains(key))
-            current->keyLines.insert(key, i);
-        current->lastKeyLine = i;
     }
+}
+
+bool ProfileFile::hasStoredKey(uint32_t hash, int32_t section, QByteArrayView name) const {
+    if (m_keySlots.isEmpty())
+        return false;
+    const uint32_t mask = static_cast<uint32_t>(m_keySlots.size() - 1);
+    for (uint32_t i = hash & mask; m_keySlots[i].line >= 0; i = (i + 1) & mask) {
+        const KeySlot& k = m_keySlots[i];
+        QByteArrayView stored;
+        if (k.hash == hash && k.section == section && classify(lineAt(k.line), &stored) == LineKind::Key &&
+            sameStoredName(stored, name))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QString> ProfileFile::value(const QString& section, const QString& key) {
     refresh();
-    auto s = m_sections.constFind(section.toLower());
-    if (s == m_sections.constEnd())
+    const int32_t s = findSection(Name(section));
+    if (s < 0)
         return std::nullopt;
-    auto k = s->keyLines.constFind(key.toLower());
-    if (k == s->keyLines.constEnd())
+    const int32_t line = findKey(s, Name(key));
+    if (line < 0)
         return std::nullopt;
-    const QStringView line = lineText(m_lines[*k]);
-    return decodeValue(line.sliced(line.indexOf(u'=') + 1).toString());
+    const QByteArrayView text = lineText(lineAt(line));
+    return decodeValue(textOf(text.sliced(text.indexOf('=') + 1)));
 }
 
 QString ProfileFile::getString(const QString& section, const QString& key, const QString& defaultValue) {
@@ -306,84 +535,143 @@ bool ProfileFile::put(const QString& section, const QString& key, const std::opt
     return putMany(section, {{key, value}});
 }
 
-void ProfileFile::shiftLines(int from, int by) {
-    for (Section& sec : m_sections) {
-        if (sec.headerLine >= from)
-            sec.headerLine += by;
-        if (sec.lastKeyLine >= from)
-            sec.lastKeyLine += by;
-        for (int& line : sec.keyLines)
-            if (line >= from)
-                line += by;
-    }
-}
+bool ProfileFile::applyPuts(const QString& section,
+                            const QList<QPair<QString, std::optional<QString>>>& entries) {
+    // The lines of the section up to its last key are taken out, changed one put after the other,
+    // and the text is put together again around them.
+    const int32_t s = findSection(Name(section));
+    QList<QByteArray> lines;
+    if (s >= 0)
+        for (int32_t i = m_sections[s].headerLine + 1; i <= m_sections[s].lastKeyLine; ++i)
+            lines.append(lineAt(i).toByteArray());
 
-bool ProfileFile::applyPut(const QString& section, const QString& key, const std::optional<QString>& value) {
-    // The index is kept up to date by hand: rebuilding it for every key would make writing a few
-    // hundred slots cost as much as parsing the file a few hundred times.
-    const QString sectionLower = section.toLower();
-    auto s = m_sections.find(sectionLower);
-    const QString eol = m_crlf ? QStringLiteral("\r") : QString();
-    const QString newLine = value ? key + u'=' + encodeValue(*value) : QString();
-
-    if (s == m_sections.end()) {
-        if (!value)
-            return false;
-        Section sec;
-        sec.headerLine = static_cast<int>(m_lines.size());
-        sec.lastKeyLine = sec.headerLine + 1;
-        sec.keyLines.insert(key.toLower(), sec.lastKeyLine);
-        m_lines.append(u'[' + section + u']' + eol);
-        m_lines.append(newLine + eol);
-        m_sections.insert(sectionLower, sec);
-        return true;
-    }
-    auto k = s->keyLines.constFind(key.toLower());
-    if (k != s->keyLines.constEnd()) {
-        if (value) { // the line keeps its own ending
-            m_lines[*k] = newLine + (m_lines[*k].endsWith(u'\r') ? QStringLiteral("\r") : QString());
-        } else {
-            m_lines.removeAt(*k);
-            index(); // a second line of the same key may come to light
+    QHash<QString, int> first; // lower-case name -> its first key line in `lines`
+    bool stale = true;
+    auto lastKeyLine = [&] {
+        QByteArrayView name;
+        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+            if (classify(lines[i], &name) == LineKind::Key)
+                return static_cast<int>(i);
+        return -1; // the header
+    };
+    const QByteArray eol = m_crlf ? QByteArray("\r") : QByteArray();
+    bool changed = false;
+    for (const auto& [key, value] : entries) {
+        if (stale) {
+            first.clear();
+            for (int i = 0; i < lines.size(); ++i) {
+                QByteArrayView name;
+                if (classify(lines[i], &name) == LineKind::Key) {
+                    const QString lowered = textOf(name).toLower();
+                    if (!first.contains(lowered))
+                        first.insert(lowered, i);
+                }
+            }
+            stale = false;
         }
+        const QString lowered = key.toLower();
+        const auto it = first.constFind(lowered);
+        if (it != first.constEnd()) {
+            const int at = *it;
+            if (value) { // the line keeps its own ending
+                const bool cr = lines[at].endsWith('\r');
+                lines[at] = (key + u'=' + encodeValue(*value)).toUtf8();
+                if (cr)
+                    lines[at] += '\r';
+            } else {
+                lines.removeAt(at); // a second line of the same key may come to light
+                stale = true;
+            }
+            changed = true;
+        } else if (value) {
+            const int at = lastKeyLine() + 1;
+            lines.insert(at, (key + u'=' + encodeValue(*value)).toUtf8() + eol);
+            if (at == lines.size() - 1)
+                first.insert(lowered, at);
+            else
+                stale = true;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return false;
+
+    // The text around the section's lines stays as it is.
+    const int32_t before = s >= 0 ? m_sections[s].headerLine + 1 : static_cast<int32_t>(m_lines.size());
+    const int32_t after = s >= 0 ? m_sections[s].lastKeyLine + 1 : static_cast<int32_t>(m_lines.size());
+    const qsizetype prefixEnd = before < m_lines.size() ? m_lines[before].start : m_text.size();
+    const qsizetype suffixStart = after < m_lines.size() ? m_lines[after].start : m_text.size();
+    QByteArray out;
+    out.reserve(m_text.size() + section.size() * 3 + 8 + [&] {
+        qsizetype n = 0;
+        for (const QByteArray& l : lines)
+            n += l.size() + 1;
+        return n;
+    }());
+    out.append(QByteArrayView(m_text).first(prefixEnd));
+    if (!out.isEmpty() && !out.endsWith('\n'))
+        out.append('\n'); // the last line had no line break
+    if (s < 0) {          // a new section goes at the end of the file
+        out.append('[' + section.toUtf8() + ']' + eol);
+        out.append('\n');
+    }
+    const qsizetype regionStart = out.size();
+    for (const QByteArray& l : std::as_const(lines)) {
+        out.append(l);
+        out.append('\n');
+    }
+    const qsizetype shift = out.size() - suffixStart;
+    out.append(QByteArrayView(m_text).sliced(suffixStart));
+
+    // Values replaced in place (the most common write) leave every line where it was and every
+    // name as it was: only the positions in the text move, and the index stays.
+    bool inPlace = s >= 0 && lines.size() == after - before;
+    for (int32_t i = 0; inPlace && i < lines.size(); ++i) {
+        const QByteArrayView old = lineAt(before + i);
+        QByteArrayView oldName, newName;
+        inPlace = old == lines[i] ||
+                  (classify(old, &oldName) == LineKind::Key &&
+                   classify(lines[i], &newName) == LineKind::Key && sameStoredName(oldName, newName));
+    }
+    if (inPlace) {
+        m_text = std::move(out);
+        qsizetype pos = regionStart;
+        for (int32_t i = 0; i < lines.size(); ++i) {
+            m_lines[before + i] = {static_cast<int32_t>(pos), static_cast<int32_t>(lines[i].size())};
+            pos += lines[i].size() + 1;
+        }
+        for (int32_t i = after; i < m_lines.size(); ++i)
+            m_lines[i].start += static_cast<int32_t>(shift);
         return true;
     }
-    if (!value)
-        return false;
-    const int at = s->lastKeyLine + 1;
-    m_lines.insert(at, newLine + eol);
-    shiftLines(at, 1);
-    s = m_sections.find(sectionLower);
-    s->keyLines.insert(key.toLower(), at);
-    s->lastKeyLine = at;
+    const bool crlf = m_crlf; // new lines keep taking the ending of the file as it was read
+    load(std::move(out));
+    m_crlf = crlf;
     return true;
 }
 
 bool ProfileFile::putMany(const QString& section,
                           const QList<QPair<QString, std::optional<QString>>>& entries) {
     refresh();
-    const QStringList savedLines = m_lines;
-    bool changed = false;
-    for (const auto& [key, value] : entries)
-        changed = applyPut(section, key, value) || changed;
+    const QByteArray saved = m_text;
+    const bool crlf = m_crlf;
+    const bool changed = applyPuts(section, entries);
     if (m_batchDepth > 0) {
         m_batchDirty = true;
         return true;
     }
     if (!changed) // nothing to write; a write still creates a missing file
-        return m_stamp.exists || writeText(QString());
+        return m_stamp.exists || writeText(QByteArray());
     if (writeText(serialized()))
         return true;
-    m_lines = savedLines;
-    index();
+    load(saved);
+    m_crlf = crlf;
     return false;
 }
 
-QString ProfileFile::serialized() const {
-    QString text = m_lines.join(u'\n');
-    if (!m_lines.isEmpty())
-        text += u'\n';
-    return text;
+QByteArray ProfileFile::serialized() const {
+    // Every line ends with a line break, the last one too.
+    return m_text.isEmpty() || m_text.endsWith('\n') ? m_text : m_text + '\n';
 }
 
 void ProfileFile::beginBatch() {
@@ -401,7 +689,7 @@ bool ProfileFile::endBatch() {
     return false;
 }
 
-bool ProfileFile::writeText(const QString& text) {
+bool ProfileFile::writeText(const QByteArray& text) {
     // Replace the real file, not a symbolic link pointing at it.
     QString target = m_path;
     const QFileInfo info(m_path);
@@ -417,10 +705,7 @@ bool ProfileFile::writeText(const QString& text) {
     if (fd < 0)
         return false;
 
-    QByteArray bytes;
-    if (m_bom)
-        bytes = "\xEF\xBB\xBF";
-    bytes += text.toUtf8();
+    const QByteArray bytes = m_bom ? "\xEF\xBB\xBF" + text : text;
 
     bool ok = true;
     struct stat st {};

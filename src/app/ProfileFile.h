@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -61,28 +62,51 @@ private:
         uint64_t inode = 0, dev = 0;
         bool operator==(const Stamp&) const = default;
     };
-    struct Section {
-        int headerLine = -1;
-        int lastKeyLine = -1;         // last key line, or the header when the section has none
-        QHash<QString, int> keyLines; // lower-case key -> first line
+    // A line of m_text: where it starts and how long it is, without its "\n" (a CRLF line keeps its
+    // "\r", so that each line is written back with the ending it came with).
+    struct Line {
+        int32_t start = 0, length = 0;
     };
+    struct Section {
+        int32_t headerLine = -1;
+        int32_t lastKeyLine = -1; // last key line, or the header when the section has none
+        uint32_t hash = 0;
+    };
+    // A key of the index: which section, which line, and the hash of section and name.
+    struct KeySlot {
+        uint32_t hash = 0;
+        int32_t section = -1;
+        int32_t line = -1; // -1: the slot is free
+    };
+    struct Name;
 
     Stamp currentStamp() const;
     void refresh();
-    void parse(const QString& text);
+    void load(QByteArray text);
     void index();
-    void shiftLines(int from, int by);
-    bool applyPut(const QString& section, const QString& key, const std::optional<QString>& value);
-    bool writeText(const QString& text);
-    QString serialized() const;
+    QByteArrayView lineAt(int32_t line) const;
+    int32_t findSection(const Name& name) const;
+    int32_t findKey(int32_t section, const Name& name) const;
+    bool hasStoredKey(uint32_t hash, int32_t section, QByteArrayView name) const;
+    void addKey(uint32_t hash, int32_t section, int32_t line);
+    bool applyPuts(const QString& section, const QList<QPair<QString, std::optional<QString>>>& entries);
+    QByteArray serialized() const;
+    bool writeText(const QByteArray& text);
 
     QString m_path;
+    QByteArray m_encodedPath;
     Stamp m_stamp;
     bool m_loaded = false;
-    QStringList m_lines;
+    // The text as UTF-8 (a Shift_JIS file is converted when read), without a byte-order mark, and
+    // its index: lines, sections (first occurrence of a name) and keys (first in their section).
+    QByteArray m_text;
+    QList<Line> m_lines;
+    QList<Section> m_sections;
+    QList<int32_t> m_sectionSlots; // open addressing over m_sections, -1 free
+    QList<KeySlot> m_keySlots;     // open addressing
+    int32_t m_keyCount = 0;
     bool m_crlf = false;
     bool m_bom = false;
-    QHash<QString, Section> m_sections; // lower-case section -> first occurrence
     int m_parseCount = 0;
     int m_batchDepth = 0;
     bool m_batchDirty = false;

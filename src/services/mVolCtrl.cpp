@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <dlfcn.h>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,58 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The client library is loaded when the mixer is first needed, not with the program: a launcher
+// whose volume slots are never used keeps the sound server's client libraries (about 1.5 MB with
+// the codecs they bring) out of memory and out of its start-up. Without the library, there is
+// simply no mixer.
+#define VOPAKI_PULSE_FUNCTIONS(X)                                                                            \
+    X(pa_mainloop_new)                                                                                       \
+    X(pa_mainloop_free)                                                                                      \
+    X(pa_mainloop_get_api)                                                                                   \
+    X(pa_mainloop_prepare)                                                                                   \
+    X(pa_mainloop_poll)                                                                                      \
+    X(pa_mainloop_dispatch)                                                                                  \
+    X(pa_mainloop_iterate)                                                                                   \
+    X(pa_context_new)                                                                                        \
+    X(pa_context_connect)                                                                                    \
+    X(pa_context_disconnect)                                                                                 \
+    X(pa_context_unref)                                                                                      \
+    X(pa_context_get_state)                                                                                  \
+    X(pa_context_get_sink_info_by_name)                                                                      \
+    X(pa_context_set_sink_volume_by_index)                                                                   \
+    X(pa_operation_get_state)                                                                                \
+    X(pa_operation_cancel)                                                                                   \
+    X(pa_operation_unref)                                                                                    \
+    X(pa_cvolume_valid)                                                                                      \
+    X(pa_cvolume_set)                                                                                        \
+    X(pa_cvolume_avg)
+
+struct PulseLibrary {
+#define VOPAKI_PULSE_POINTER(name) decltype(&::name) name = nullptr;
+    VOPAKI_PULSE_FUNCTIONS(VOPAKI_PULSE_POINTER)
+#undef VOPAKI_PULSE_POINTER
+};
+
+// Loaded once; null when the library or one of its functions is missing.
+const PulseLibrary* loadPulse() {
+    static const PulseLibrary* const library = []() -> const PulseLibrary* {
+        void* handle = ::dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return nullptr;
+        static PulseLibrary l;
+        bool complete = true;
+#define VOPAKI_PULSE_RESOLVE(name)                                                                           \
+    l.name = reinterpret_cast<decltype(l.name)>(::dlsym(handle, #name));                                     \
+    complete = complete && l.name;
+        VOPAKI_PULSE_FUNCTIONS(VOPAKI_PULSE_RESOLVE)
+#undef VOPAKI_PULSE_RESOLVE
+        return complete ? &l : nullptr;
+    }();
+    return library;
+}
+const PulseLibrary* g_pa = nullptr; // set by the first connect that found the library
+bool g_opened = false;              // openMasterVolume has run (and closeMasterVolume not since)
+
 // The most one public call waits for the server, connecting included: a click must not freeze the
 // window behind a server that has stopped answering.
 constexpr std::chrono::milliseconds kCallBound{250};
@@ -32,21 +85,21 @@ constexpr std::chrono::milliseconds kCallBound{250};
 constexpr const char* kDefaultSink = "@DEFAULT_SINK@";
 
 struct MainloopFree {
-    void operator()(pa_mainloop* m) const { pa_mainloop_free(m); }
+    void operator()(pa_mainloop* m) const { g_pa->pa_mainloop_free(m); }
 };
 struct ContextRelease {
     void operator()(pa_context* c) const {
-        pa_context_disconnect(c);
-        pa_context_unref(c);
+        g_pa->pa_context_disconnect(c);
+        g_pa->pa_context_unref(c);
     }
 };
 // An operation given up on is cancelled, so that a late answer never reaches a callback whose data
 // is gone.
 struct OperationRelease {
     void operator()(pa_operation* o) const {
-        if (pa_operation_get_state(o) == PA_OPERATION_RUNNING)
-            pa_operation_cancel(o);
-        pa_operation_unref(o);
+        if (g_pa->pa_operation_get_state(o) == PA_OPERATION_RUNNING)
+            g_pa->pa_operation_cancel(o);
+        g_pa->pa_operation_unref(o);
     }
 };
 using Mainloop = std::unique_ptr<pa_mainloop, MainloopFree>;
@@ -58,7 +111,7 @@ struct Connection {
     Mainloop loop; // declared first: outlives the context
     Context context;
 
-    bool ready() const { return pa_context_get_state(context.get()) == PA_CONTEXT_READY; }
+    bool ready() const { return g_pa->pa_context_get_state(context.get()) == PA_CONTEXT_READY; }
 };
 std::unique_ptr<Connection> g_connection;
 
@@ -68,27 +121,30 @@ template <typename Done> bool runUntil(pa_mainloop* loop, Clock::time_point dead
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
-        if (pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0)
+        if (g_pa->pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0)
             continue;
-        pa_mainloop_poll(loop);
-        pa_mainloop_dispatch(loop);
+        g_pa->pa_mainloop_poll(loop);
+        g_pa->pa_mainloop_dispatch(loop);
     }
     return true;
 }
 
 std::unique_ptr<Connection> connect(Clock::time_point deadline) {
+    g_pa = loadPulse();
+    if (!g_pa)
+        return nullptr;
     auto c = std::make_unique<Connection>();
-    c->loop.reset(pa_mainloop_new());
+    c->loop.reset(g_pa->pa_mainloop_new());
     if (!c->loop)
         return nullptr;
-    c->context.reset(pa_context_new(pa_mainloop_get_api(c->loop.get()), "vopakidock"));
+    c->context.reset(g_pa->pa_context_new(g_pa->pa_mainloop_get_api(c->loop.get()), "vopakidock"));
     if (!c->context)
         return nullptr;
     // Starting a sound server is the desktop's business; without one the volume features stay silent.
-    if (pa_context_connect(c->context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (g_pa->pa_context_connect(c->context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return nullptr;
     const bool settled = runUntil(c->loop.get(), deadline, [&] {
-        const pa_context_state_t s = pa_context_get_state(c->context.get());
+        const pa_context_state_t s = g_pa->pa_context_get_state(c->context.get());
         return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
     });
     if (!settled || !c->ready())
@@ -100,7 +156,7 @@ std::unique_ptr<Connection> connect(Clock::time_point deadline) {
 void dropIfBroken() {
     if (!g_connection)
         return;
-    for (int i = 0; i < 8 && pa_mainloop_iterate(g_connection->loop.get(), 0, nullptr) > 0; ++i) {
+    for (int i = 0; i < 8 && g_pa->pa_mainloop_iterate(g_connection->loop.get(), 0, nullptr) > 0; ++i) {
     }
     if (!g_connection->ready())
         g_connection.reset();
@@ -118,8 +174,8 @@ bool finish(Operation op, Clock::time_point deadline) {
     if (!op)
         return false;
     runUntil(g_connection->loop.get(), deadline,
-             [&] { return pa_operation_get_state(op.get()) != PA_OPERATION_RUNNING; });
-    return pa_operation_get_state(op.get()) == PA_OPERATION_DONE;
+             [&] { return g_pa->pa_operation_get_state(op.get()) != PA_OPERATION_RUNNING; });
+    return g_pa->pa_operation_get_state(op.get()) == PA_OPERATION_DONE;
 }
 
 struct Sink {
@@ -130,11 +186,11 @@ struct Sink {
 std::optional<Sink> readDefaultSink(Clock::time_point deadline) {
     std::optional<Sink> sink;
     auto take = [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
-        if (eol == 0 && info && pa_cvolume_valid(&info->volume))
+        if (eol == 0 && info && g_pa->pa_cvolume_valid(&info->volume))
             *static_cast<std::optional<Sink>*>(userdata) = Sink{info->index, info->volume};
     };
-    if (!finish(Operation(
-                    pa_context_get_sink_info_by_name(g_connection->context.get(), kDefaultSink, take, &sink)),
+    if (!finish(Operation(g_pa->pa_context_get_sink_info_by_name(g_connection->context.get(), kDefaultSink,
+                                                                 take, &sink)),
                 deadline))
         return std::nullopt;
     return sink;
@@ -142,11 +198,11 @@ std::optional<Sink> readDefaultSink(Clock::time_point deadline) {
 
 bool writeSink(const Sink& sink, pa_volume_t value, Clock::time_point deadline) {
     pa_cvolume v;
-    pa_cvolume_set(&v, sink.volume.channels, value);
+    g_pa->pa_cvolume_set(&v, sink.volume.channels, value);
     int success = 0;
     auto take = [](pa_context*, int ok, void* userdata) { *static_cast<int*>(userdata) = ok; };
-    return finish(Operation(pa_context_set_sink_volume_by_index(g_connection->context.get(), sink.index, &v,
-                                                                take, &success)),
+    return finish(Operation(g_pa->pa_context_set_sink_volume_by_index(g_connection->context.get(), sink.index,
+                                                                      &v, take, &success)),
                   deadline) &&
            success;
 }
@@ -175,7 +231,7 @@ std::optional<int32_t> readVolume(Clock::time_point deadline) {
         const std::optional<Sink> sink = readDefaultSink(deadline);
         if (!sink)
             return std::nullopt;
-        return static_cast<int32_t>(pa_cvolume_avg(&sink->volume));
+        return static_cast<int32_t>(g_pa->pa_cvolume_avg(&sink->volume));
     });
 }
 
@@ -206,6 +262,7 @@ void changeTo(std::optional<int32_t> target) {
 } // namespace
 
 bool openMasterVolume() {
+    g_opened = true;
     g_connection.reset();
     volumeMax = PA_VOLUME_NORM;
     volumeStep = volume::stepFor(volumeMax);
@@ -215,6 +272,7 @@ bool openMasterVolume() {
 }
 
 void closeMasterVolume() {
+    g_opened = false;
     g_connection.reset();
     mixerAvailable = false;
 }
@@ -227,11 +285,21 @@ bool setVolume(int32_t value) {
     return writeVolume(value, callDeadline());
 }
 
+bool masterVolumeReady() {
+    if (!g_opened)
+        openMasterVolume();
+    return mixerAvailable;
+}
+
 void volumeUp() {
+    if (!g_opened)
+        openMasterVolume();
     changeTo(volume::upTarget(currentVolume, volumeStep, volumeMax));
 }
 
 void volumeDown() {
+    if (!g_opened)
+        openMasterVolume();
     changeTo(volume::downTarget(currentVolume, volumeStep));
 }
 

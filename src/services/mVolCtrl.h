@@ -24,6 +24,9 @@ extern int32_t currentVolume;
 // Connects to the server and reads the volume; false (and mixerAvailable false) without a server
 // or without a default output. Never starts a server.
 bool openMasterVolume();
+// The mixer is opened when it is first needed: this opens it unless it is open already, and tells
+// whether it answers. volumeUp and volumeDown open it themselves.
+bool masterVolumeReady();
 // Disconnects; harmless when not open.
 void closeMasterVolume();
 // The default output's volume (the average of its channels); 0 when it cannot be read.

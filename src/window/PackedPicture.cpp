@@ -16,7 +16,7 @@ QImage loadPackedPicture(const QString& resourcePath) {
     const qint64 bytes = qint64(dims[0]) * dims[1] * 4;
     if (dims[0] == 0 || dims[1] == 0 || dims[0] > 4096 || dims[1] > 4096 || data.size() != 12 + bytes)
         return {};
-    QImage image(static_cast<int>(dims[0]), static_cast<int>(dims[1]), QImage::Format_ARGB32);
+    QImage image(static_cast<int>(dims[0]), static_cast<int>(dims[1]), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(image.scanLine(y), data.constData() + 12 + qint64(y) * dims[0] * 4, dims[0] * 4);
     return image;

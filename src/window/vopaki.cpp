@@ -109,18 +109,23 @@ vopaki::~vopaki() {
 
 void vopaki::load() {
     initResources();
-    m_rootpic = loadPackedPicture(QStringLiteral(":/shape.raw"));
+    {
+        // Of the base shape only its outline and size are kept.
+        const QImage rootpic = loadPackedPicture(QStringLiteral(":/shape.raw"));
+        m_baseSize = rootpic.size();
+        m_baseRegion = pictureToRegion(rootpic);
+    }
     m_picture1 = loadPackedPicture(QStringLiteral(":/skin.raw"));
-    setFixedSize(m_rootpic.size());
+    setFixedSize(m_baseSize);
 
     // The top: the stored one, or worked out from the panels; always on the screen.
     const QRect screen = currentScreen()->geometry();
     int top = getIniInt(QStringLiteral("Setting"), QStringLiteral("Top"), -1);
     top = initialTopTwips(top, screen.height() * kTwipsPerPixel, heightTwips(), taskbar());
-    m_topTw = clampTopTwips(top, screen, m_rootpic.height());
+    m_topTw = clampTopTwips(top, screen, m_baseSize.height());
 
     applySkin();
-    m_shape = pictureToRegion(m_rootpic).united(pictureToRegion(m_picture2));
+    m_shape = m_baseRegion.united(pictureToRegion(m_picture2));
     setMask(m_shape);
     closeWindow();
     setTopMost(true);
@@ -132,12 +137,11 @@ void vopaki::load() {
 
 void vopaki::afterFirstPaint() {
     // What the parked window does not show waits until it is on the screen: the slots and their
-    // icons, the two text controls (loading fonts takes longer than all the rest of start-up) and
-    // the volume control.
+    // icons and the two text controls (loading fonts takes longer than all the rest of start-up).
+    // The volume control opens when a volume slot or the wheel first needs it.
     x11focus::flush(); // the first picture reaches the screen before the work below
     emit firstPainted();
     createTextControls();
-    openMasterVolume();
     resolvePendingIcons(1);
 }
 
@@ -165,8 +169,8 @@ void vopaki::applySkin() {
 
 void vopaki::clearFace() {
     // A skin smaller than the face leaves the rest of the face empty (white).
-    if (m_face.size() != m_rootpic.size())
-        m_face = QImage(m_rootpic.size(), QImage::Format_RGB32);
+    if (m_face.size() != m_baseSize)
+        m_face = QImage(m_baseSize, QImage::Format_RGB32);
     m_face.fill(Qt::white);
     QPainter p(&m_face);
     p.drawImage(0, 0, m_picture2);

@@ -51,8 +51,8 @@ public:
     // Position in twips (15 to a pixel).
     int leftTwips() const { return m_leftTw; }
     int topTwips() const { return m_topTw; }
-    int widthTwips() const { return m_rootpic.width() * kTwipsPerPixel; }
-    int heightTwips() const { return m_rootpic.height() * kTwipsPerPixel; }
+    int widthTwips() const { return m_baseSize.width() * kTwipsPerPixel; }
+    int heightTwips() const { return m_baseSize.height() * kTwipsPerPixel; }
 
     // What the window is made of, for those who draw on it and for tests.
     const QImage& face() const { return m_face; }
@@ -151,10 +151,11 @@ private:
     bool m_barDragging = false;
     int m_oldx = 0, m_oldy = 0;
 
-    QImage m_rootpic;  // base shape
-    QImage m_picture1; // built-in skin
-    QImage m_picture2; // skin in use
-    QImage m_face;     // what the window shows: the face of the skin and what is drawn over it
+    QSize m_baseSize;     // of the base shape (rootpic), the window's size
+    QRegion m_baseRegion; // the base shape's outline
+    QImage m_picture1;    // built-in skin
+    QImage m_picture2;    // skin in use
+    QImage m_face;        // what the window shows: the face of the skin and what is drawn over it
     QRegion m_shape;
     Layout m_layout;
     QScreen* m_watchedScreen = nullptr;

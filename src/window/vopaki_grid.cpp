@@ -114,7 +114,7 @@ void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
         return;
     checkIcon(s);
     const int32_t kind = appItems[s].appFlag;
-    if ((kind == kindVolumeUp || kind == kindVolumeDown || kind == kindVolumeMute) && mixerAvailable)
+    if ((kind == kindVolumeUp || kind == kindVolumeDown || kind == kindVolumeMute) && masterVolumeReady())
         setStatus(volumeStatusText());
     else
         setStatus(slotStatusText(s));

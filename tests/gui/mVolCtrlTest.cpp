@@ -148,6 +148,27 @@ TEST_F(MasterVolume, DownAtZeroAsksTheServerNothing) {
     EXPECT_EQ(currentVolume, 0);
 }
 
+TEST_F(MasterVolume, OpensWhenFirstNeededAndStepsFromTheServersVolume) {
+    // Not opened: the last reading means nothing, the first click must start from the sink.
+    closeMasterVolume();
+    ASSERT_TRUE(setSink(32768));
+    currentVolume = 0;
+    volumeUp();
+    EXPECT_TRUE(mixerAvailable);
+    EXPECT_EQ(sink(), both(39318));
+    EXPECT_EQ(currentVolume, 39318);
+
+    // The pointer over a volume slot asks for it before the status line shows it.
+    closeMasterVolume();
+    ASSERT_TRUE(setSink(12345));
+    currentVolume = 0;
+    EXPECT_TRUE(masterVolumeReady());
+    EXPECT_EQ(currentVolume, 12345);
+    ASSERT_TRUE(setSink(20000));
+    EXPECT_TRUE(masterVolumeReady()) << "already open: not read again";
+    EXPECT_EQ(currentVolume, 12345);
+}
+
 TEST_F(MasterVolume, WithoutADefaultSinkThereIsNoMixer) {
     closeMasterVolume();
     ASSERT_EQ(pulse::pactl({"unload-module", "module-null-sink"}).rc, 0);

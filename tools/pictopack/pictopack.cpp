@@ -1,7 +1,8 @@
 // Turns the built-in pictures into raw 32-bit pixels at build time, so that start-up shows the window
 // without decoding a compressed picture (and without loading the image format plugins to do so).
 // Usage: pictopack IN.png OUT.raw
-// Output: "VPKR", width and height as 32-bit little-endian numbers, then width*height ARGB32 pixels.
+// Output: "VPKR", width and height as 32-bit little-endian numbers, then width*height RGB32 pixels
+// (0xffRRGGBB: the pictures are opaque, and the window draws them without converting them).
 #include <QImage>
 
 #include <cstdio>
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: pictopack IN OUT\n");
         return 2;
     }
-    const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_ARGB32);
+    const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) {
         std::fprintf(stderr, "pictopack: cannot read %s\n", argv[1]);
         return 1;

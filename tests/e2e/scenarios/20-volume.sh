@@ -65,11 +65,15 @@ check_eq "the volume before the launcher starts" "50% 50%" "$(sink_volume)"
 
 start_program
 require "the launcher window appears" wait_window "$APP_PID"
+# The sound server's client library comes in when the volume is first needed.
+pulse_loaded() { grep -q '/libpulse\.so' "/proc/$APP_PID/maps"; }
+check "the sound server's client library is not loaded at start-up" not pulse_loaded
 require "the window slides out" slide_out "$WIN"
 wy=$WY
 
 click_at "$sx" $((wy + sy))
 volume_becomes "a click on the volume-up slot: ten percent up" 60%
+check "the volume slot used: the client library is loaded" pulse_loaded
 
 # From wherever the click left it (60 %, or still 50 % when the click failed).
 before=$(sink_volume)

@@ -37,5 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (ProfileFile::decodeValue(ProfileFile::encodeValue(value)) != value)
         std::abort();
+
+    // Keys changed in place and keys added to the sections the input may hold: what the reader kept
+    // in memory must be what a new reader finds in the file.
+    static const char* const kSections[] = {"Setting", "clipmemo", "item_1", "s", "Fuzz"};
+    static const char* const kKeys[] = {"maxicon", "memo0", "appName", "k", "value", "Top"};
+    for (const char* section : kSections) {
+        (void)file.put(QString::fromLatin1(section), QStringLiteral("Top"), QStringLiteral("12"));
+        (void)file.put(QString::fromLatin1(section), QStringLiteral("k"), std::nullopt);
+    }
+    ProfileFile fresh(tempPath());
+    for (const char* section : kSections)
+        for (const char* key : kKeys)
+            if (file.value(QString::fromLatin1(section), QString::fromLatin1(key)) !=
+                fresh.value(QString::fromLatin1(section), QString::fromLatin1(key)))
+                std::abort();
     return 0;
 }

@@ -183,6 +183,40 @@ TEST_F(ProfileFileTest, FirstOfTwoEqualSectionsAndKeysCounts) {
               "[Setting]\nmaxicon=32\nmaxicon=40\nmoveValue=2\n[setting]\nmaxicon=50\nmoveValue=6\n");
 }
 
+TEST_F(ProfileFileTest, AfterEveryWriteReadsAgreeWithAFreshReadOfTheFile) {
+    // Values made longer and shorter, keys added in the middle of the file and deleted, a new
+    // section, names in other letters than ASCII: after each, every key of the file reads the same
+    // through the file kept in memory as through a new reader of what was written.
+    writeBytes(path, "[Setting]\r\nmaxicon=28\r\nTop=3000\r\n; note\r\n\r\n[item_1]\r\nappName=a\r\n"
+                     "appPath=/bin/a\r\n[Élan]\r\nÉté=1\r\n[item_2]\r\nappName=b\r\n");
+    const struct {
+        const char *section, *key;
+        std::optional<QString> value;
+    } edits[] = {
+        {"setting", "MAXICON", QString("48")}, {"Setting", "top", QString(200, u'x')},
+        {"ITEM_1", "appName", QString("")},    {"item_1", "appToolTip", QString("新しい\n二行")},
+        {"élan", "ÉTÉ", QString("2")},         {"élan", "hiver", QString("3")},
+        {"Setting", "maxicon", std::nullopt},  {"item_3", "appName", QString("c")},
+        {"item_2", "appName", QString("bb")},  {"Setting", "Top", QString("1")},
+    };
+    const QStringList keys{"maxicon", "top", "appname", "apppath", "apptooltip", "été", "hiver"};
+    const QStringList sections{"setting", "item_1", "élan", "item_2", "item_3"};
+    for (const auto& e : edits) {
+        ASSERT_TRUE(file.put(e.section, e.key, e.value)) << e.section << " " << e.key;
+        ProfileFile fresh(path);
+        for (const QString& section : sections)
+            for (const QString& key : keys)
+                EXPECT_EQ(file.value(section, key), fresh.value(section.toUpper(), key.toUpper()))
+                    << "after " << e.section << "/" << e.key << ": " << qPrintable(section) << "/"
+                    << qPrintable(key);
+    }
+    EXPECT_EQ(file.getString("ÉLAN", "été", ""), "2");
+    EXPECT_EQ(file.getString("item_1", "appToolTip", ""), "新しい\n二行");
+    EXPECT_EQ(readBytes(path), "[Setting]\r\nTop=1\r\n; note\r\n\r\n[item_1]\r\nappName=\r\n"
+                               "appPath=/bin/a\r\nappToolTip=\x1b新しい\\n二行\r\n[Élan]\r\nÉTÉ=2\r\n"
+                               "hiver=3\r\n[item_2]\r\nappName=bb\r\n[item_3]\r\nappName=c\r\n");
+}
+
 TEST_F(ProfileFileTest, DamagedFilesNeverCrashAndKeepTheirLines) {
     static const char withNuls[] = "[Setting]\nmaxicon=\0\0\0\nzero\0byte=1\n";
     QByteArray garbage;

@@ -1,23 +1,40 @@
 #include "window/PackedPicture.h"
 
-#include <QFile>
+#include <QResource>
 
+#include <algorithm>
 #include <cstring>
 
 QImage loadPackedPicture(const QString& resourcePath) {
-    QFile f(resourcePath);
-    if (!f.open(QIODevice::ReadOnly))
+    const QResource resource(resourcePath);
+    if (!resource.isValid())
         return {};
-    const QByteArray data = f.readAll();
+    // Stored as it is (the runs are small already): read in place.
+    const QByteArray copy = resource.compressionAlgorithm() == QResource::NoCompression
+                                ? QByteArray()
+                                : resource.uncompressedData();
+    const QByteArrayView data =
+        copy.isNull() ? QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size())
+                      : QByteArrayView(copy);
     if (data.size() < 12 || !data.startsWith("VPKR"))
         return {};
     quint32 dims[2];
-    std::memcpy(dims, data.constData() + 4, sizeof dims);
-    const qint64 bytes = qint64(dims[0]) * dims[1] * 4;
-    if (dims[0] == 0 || dims[1] == 0 || dims[0] > 4096 || dims[1] > 4096 || data.size() != 12 + bytes)
+    std::memcpy(dims, data.data() + 4, sizeof dims);
+    if (dims[0] == 0 || dims[1] == 0 || dims[0] > 4096 || dims[1] > 4096 || (data.size() - 12) % 8 != 0)
         return {};
     QImage image(static_cast<int>(dims[0]), static_cast<int>(dims[1]), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), data.constData() + 12 + qint64(y) * dims[0] * 4, dims[0] * 4);
-    return image;
+    if (image.isNull())
+        return {};
+    auto* const bits = reinterpret_cast<QRgb*>(image.bits()); // rows of 32-bit pixels follow each other
+    const qsizetype pixels = qsizetype(dims[0]) * dims[1];
+    qsizetype at = 0;
+    for (qsizetype i = 12; i < data.size(); i += 8) {
+        quint32 run[2]; // count, colour
+        std::memcpy(run, data.data() + i, sizeof run);
+        if (run[0] == 0 || run[0] > pixels - at)
+            return {};
+        std::fill_n(bits + at, run[0], run[1]);
+        at += run[0];
+    }
+    return at == pixels ? image : QImage();
 }

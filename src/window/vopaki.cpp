@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 int32_t currentSlot = 0;
 bool winKeyHookActive = false;
@@ -126,7 +127,11 @@ void vopaki::load() {
 
     applySkin();
     m_shape = m_baseRegion.united(pictureToRegion(m_picture2));
-    setMask(m_shape);
+    // The outline goes to the X window itself. Given to the widget, it would also clip every
+    // painting to its hundreds of rectangles, which costs more than drawing the whole face, whose
+    // parts outside the outline never reach the screen.
+    createWinId();
+    windowHandle()->setMask(m_shape);
     closeWindow();
     setTopMost(true);
     placeControls();

@@ -35,7 +35,15 @@ TEST_F(VopakiFormTest, LoadsParkedAtTheLeftEdgeWithTheBuiltInSkin) {
     EXPECT_EQ(w.topTwips(), (screen().height() - kFaceHeight) * 15);
     EXPECT_EQ(w.y(), screen().height() - kFaceHeight);
 
-    // The face is the top of the built-in skin.
+    // The built-in pictures come out of the program as they were drawn, and the face is the top of
+    // the skin.
+    for (const char* name : {"skin", "shape"}) {
+        const QImage packed = loadPackedPicture(QString(":/%1.raw").arg(name));
+        const QImage drawn =
+            QImage(QString(VOPAKI_RESOURCES "/%1.png").arg(name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(drawn.isNull()) << name;
+        EXPECT_EQ(packed, drawn) << name;
+    }
     const QImage skin = loadPackedPicture(":/skin.raw");
     ASSERT_FALSE(skin.isNull());
     EXPECT_EQ(w.face().pixel(40, 100), skin.pixel(40, 100));

@@ -1,8 +1,10 @@
-// Turns the built-in pictures into raw 32-bit pixels at build time, so that start-up shows the window
-// without decoding a compressed picture (and without loading the image format plugins to do so).
+// Packs the built-in pictures at build time, so that start-up shows the window without decoding a
+// compressed picture format (and without loading image format plugins or a decompressor to do so).
+// The pictures are drawn in flat colours, so runs of equal pixels make them small.
 // Usage: pictopack IN.png OUT.raw
-// Output: "VPKR", width and height as 32-bit little-endian numbers, then width*height RGB32 pixels
-// (0xffRRGGBB: the pictures are opaque, and the window draws them without converting them).
+// Output: "VPKR", width and height, then runs: a count of pixels and their colour (0xffRRGGBB: the
+// pictures are opaque, and the window draws them without converting them), each a 32-bit
+// little-endian number, row after row from the top left.
 #include <QImage>
 
 #include <cstdio>
@@ -23,7 +25,18 @@ int main(int argc, char** argv) {
     const quint32 header[2] = {quint32(image.width()), quint32(image.height())};
     std::fwrite("VPKR", 1, 4, out);
     std::fwrite(header, sizeof header, 1, out);
-    for (int y = 0; y < image.height(); ++y)
-        std::fwrite(image.constScanLine(y), 4, static_cast<size_t>(image.width()), out);
+    quint32 run[2] = {0, 0}; // count, colour
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (run[0] > 0 && line[x] != run[1]) {
+                std::fwrite(run, sizeof run, 1, out);
+                run[0] = 0;
+            }
+            run[1] = line[x];
+            ++run[0];
+        }
+    }
+    std::fwrite(run, sizeof run, 1, out);
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <gio/gio.h>
+#include "items/GioLibrary.h"
 
 #include <fcntl.h>
 #include <memory>
@@ -15,7 +15,7 @@
 namespace {
 
 struct GObjectDeleter {
-    void operator()(gpointer object) const { g_object_unref(object); }
+    void operator()(gpointer object) const { gio()->g_object_unref(object); }
 };
 template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
 
@@ -29,18 +29,19 @@ struct GErrorDeleter {
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
 
+// Only once gio() has been found.
 GCharPtr contentTypeOf(const QByteArray& localPath) {
-    GObjectPtr<GFile> file(g_file_new_for_path(localPath.constData()));
+    GObjectPtr<GFile> file(gio()->g_file_new_for_path(localPath.constData()));
     GError* rawError = nullptr;
-    GObjectPtr<GFileInfo> info(g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
-                                                 G_FILE_QUERY_INFO_NONE, nullptr, &rawError));
+    GObjectPtr<GFileInfo> info(gio()->g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                                        G_FILE_QUERY_INFO_NONE, nullptr, &rawError));
     GErrorPtr error(rawError);
     if (info) {
-        if (const char* type = g_file_info_get_content_type(info.get()))
+        if (const char* type = gio()->g_file_info_get_content_type(info.get()))
             return GCharPtr(g_strdup(type));
     }
     // The name alone still says something when the file cannot be looked into.
-    return GCharPtr(g_content_type_guess(localPath.constData(), nullptr, 0, nullptr));
+    return GCharPtr(gio()->g_content_type_guess(localPath.constData(), nullptr, 0, nullptr));
 }
 
 } // namespace
@@ -115,16 +116,16 @@ QString getStartupFolder() {
 }
 
 QString findAssociatedProgram(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || !QFileInfo::exists(path) || !gio())
         return kNone;
     const QByteArray localPath = QFile::encodeName(path);
     const GCharPtr type = contentTypeOf(localPath);
     if (!type)
         return kNone;
-    GObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(type.get(), FALSE));
+    GObjectPtr<GAppInfo> app(gio()->g_app_info_get_default_for_type(type.get(), FALSE));
     if (!app)
         return kNone;
-    const char* executable = g_app_info_get_executable(app.get());
+    const char* executable = gio()->g_app_info_get_executable(app.get());
     if (!executable || !*executable)
         return kNone;
     const GCharPtr resolved(g_find_program_in_path(executable));

@@ -7,8 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
+#include "items/GioLibrary.h"
 
 #include <memory>
 
@@ -17,7 +16,7 @@ namespace {
 struct GObjectDeleter {
     void operator()(gpointer p) const {
         if (p)
-            g_object_unref(p);
+            gio()->g_object_unref(p);
     }
 };
 template <typename T> using GPtr = std::unique_ptr<T, GObjectDeleter>;
@@ -25,10 +24,11 @@ template <typename T> using GPtr = std::unique_ptr<T, GObjectDeleter>;
 // Variables of ours that must not reach the programs we start.
 const char* const kPrivateVariables[] = {"QT_QPA_PLATFORM"};
 
+// Only once gio() has been found.
 GPtr<GAppLaunchContext> launchContext() {
-    GPtr<GAppLaunchContext> ctx(g_app_launch_context_new());
+    GPtr<GAppLaunchContext> ctx(gio()->g_app_launch_context_new());
     for (const char* name : kPrivateVariables)
-        g_app_launch_context_unsetenv(ctx.get(), name);
+        gio()->g_app_launch_context_unsetenv(ctx.get(), name);
     return ctx;
 }
 
@@ -95,17 +95,23 @@ StartResult startProgram(const QString& program, const QStringList& arguments, c
 }
 
 bool launchDesktopFile(const QString& path) {
-    GPtr<GDesktopAppInfo> app(g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
+    if (!gio())
+        return false;
+    GPtr<GDesktopAppInfo> app(
+        gio()->g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
     if (!app)
         return false;
     auto ctx = launchContext();
-    return g_app_info_launch(G_APP_INFO(app.get()), nullptr, ctx.get(), nullptr);
+    // A desktop entry's application is a GAppInfo (an interface of the same object).
+    return gio()->g_app_info_launch(reinterpret_cast<GAppInfo*>(app.get()), nullptr, ctx.get(), nullptr);
 }
 
 bool openUri(const QString& uri) {
+    if (!gio())
+        return false;
     auto ctx = launchContext();
     GError* error = nullptr;
-    const bool ok = g_app_info_launch_default_for_uri(uri.toUtf8().constData(), ctx.get(), &error);
+    const bool ok = gio()->g_app_info_launch_default_for_uri(uri.toUtf8().constData(), ctx.get(), &error);
     if (error)
         g_error_free(error);
     return ok;

@@ -31,7 +31,8 @@ void giveTo(uint32_t window) {
     if (!c)
         return;
     // A window that has gone meanwhile only makes the server answer with an error, which Qt ignores.
-    const xcb_window_t target = window > XCB_INPUT_FOCUS_POINTER_ROOT ? window : XCB_INPUT_FOCUS_POINTER_ROOT;
+    const auto pointerRoot = static_cast<xcb_window_t>(XCB_INPUT_FOCUS_POINTER_ROOT);
+    const xcb_window_t target = window > pointerRoot ? window : pointerRoot;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, target, XCB_CURRENT_TIME);
     xcb_flush(c);
 }

@@ -22,6 +22,9 @@ require "the recorder is the desktop's default handler for folders, text and web
 
 start_program VOPAKI_RECORDER_DIR="$rec"
 require "the launcher window appears" wait_window "$APP_PID" 20
+# The desktop's file types and default applications come in when something is first opened.
+gio_loaded() { grep -q '/libgio-2\.0\.so' "/proc/$APP_PID/maps"; }
+check "the file-type library is not loaded at start-up" not gio_loaded
 
 # opens WHAT TEXT EXPECTED: TEXT typed and entered reaches the handler as EXPECTED (a file:// address
 # counts as the path it names), once, and the window hides.
@@ -45,6 +48,7 @@ opens() {
 }
 
 opens "a folder" "$folder" "$folder"
+check "a folder opened: the file-type library is loaded" gio_loaded
 opens "a document" "$doc" "$doc"
 opens 'a bare name: the folder of that name under "/"' etc /etc
 opens "an address" 'https://example.org/a/b?q=x%20y&n=1' 'https://example.org/a/b?q=x%20y&n=1'

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr QChar kEscapeMark = QChar(0x1b);
+constexpr qsizetype kMaxFileSize = qsizetype(1) << 30;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -117,6 +118,13 @@ uint32_t hashAsciiName(QByteArrayView name) {
     return h;
 }
 
+uint32_t hashAsciiName(QStringView name) {
+    uint32_t h = kHashBasis;
+    for (QChar c : name)
+        h = (h ^ asciiLower(c.unicode())) * kHashPrime;
+    return h;
+}
+
 uint32_t keyHash(uint32_t nameHash, int32_t section) {
     return nameHash ^ (static_cast<uint32_t>(section) * 0x9E3779B1u);
 }
@@ -131,15 +139,9 @@ struct ProfileFile::Name {
     uint32_t hash = 0;
 
     explicit Name(QStringView name) : text(name), ascii(isAscii(name)) {
-        if (ascii) {
-            uint32_t h = kHashBasis;
-            for (QChar c : name)
-                h = (h ^ asciiLower(c.unicode())) * kHashPrime;
-            hash = h;
-        } else {
+        if (!ascii)
             lowered = name.toString().toLower();
-            hash = hashLowered(lowered);
-        }
+        hash = ascii ? hashAsciiName(name) : hashLowered(lowered);
     }
 
     // Whether a name as stored in the file (UTF-8) is this one.
@@ -242,10 +244,16 @@ void ProfileFile::refresh() {
         return;
     QByteArray text;
     m_bom = false;
-    if (now.exists) {
+    // Positions in the text are 32-bit: a file of gigabytes is no settings file, and is left alone
+    // (read as empty, never written over).
+    m_tooLarge = now.size > kMaxFileSize;
+    if (now.exists && !m_tooLarge) {
         QFile f(m_path);
         if (f.open(QIODevice::ReadOnly)) {
-            text = f.readAll();
+            text = f.read(kMaxFileSize + 1);
+            m_tooLarge = text.size() > kMaxFileSize;
+            if (m_tooLarge)
+                text.clear();
             if (text.startsWith("\xEF\xBB\xBF") && QByteArrayView(text).sliced(3).isValidUtf8()) {
                 m_bom = true;
                 text.remove(0, 3);
@@ -653,6 +661,8 @@ bool ProfileFile::applyPuts(const QString& section,
 bool ProfileFile::putMany(const QString& section,
                           const QList<QPair<QString, std::optional<QString>>>& entries) {
     refresh();
+    if (m_tooLarge)
+        return false;
     const QByteArray saved = m_text;
     const bool crlf = m_crlf;
     const bool changed = applyPuts(section, entries);

@@ -107,6 +107,7 @@ private:
     int32_t m_keyCount = 0;
     bool m_crlf = false;
     bool m_bom = false;
+    bool m_tooLarge = false;
     int m_parseCount = 0;
     int m_batchDepth = 0;
     bool m_batchDirty = false;

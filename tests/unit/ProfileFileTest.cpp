@@ -243,6 +243,17 @@ TEST_F(ProfileFileTest, DamagedFilesNeverCrashAndKeepTheirLines) {
     EXPECT_EQ(file.getString("Setting", "huge", "").size(), 1 << 20);
 }
 
+TEST_F(ProfileFileTest, AFileOfGigabytesIsReadAsEmptyAndNeverWrittenOver) {
+    writeBytes(path, "[Setting]\nmaxicon=48\n");
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), (qint64(1) << 30) + 1), 0); // sparse
+    EXPECT_EQ(file.getInt("Setting", "maxicon", 28), 28);
+    EXPECT_FALSE(file.put("Setting", "maxicon", QString("30")));
+    EXPECT_EQ(QFileInfo(path).size(), (qint64(1) << 30) + 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(21), "[Setting]\nmaxicon=48\n");
+}
+
 TEST_F(ProfileFileTest, EditsByOtherProgramsAreSeenAndUnchangedFilesAreNotReparsed) {
     writeBytes(path, "[Setting]\nmaxicon=28\n");
     EXPECT_EQ(file.getInt("Setting", "maxicon", 0), 28);

@@ -250,7 +250,7 @@ void ProfileFile::refresh() {
     if (now.exists && !m_tooLarge) {
         QFile f(m_path);
         if (f.open(QIODevice::ReadOnly)) {
-            text = f.read(kMaxFileSize + 1);
+            text = f.readAll();
             m_tooLarge = text.size() > kMaxFileSize;
             if (m_tooLarge)
                 text.clear();

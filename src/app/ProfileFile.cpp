@@ -23,29 +23,21 @@ bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // Blanks around a value or a name, the only ones the settings reader ever trimmed (an ideographic
-// space is part of the text).
-QStringView trimBlanks(QStringView s) {
+// space is part of the text). For the text (QStringView) and the file's bytes (QByteArrayView).
+template <typename View> View trimBlanks(View s) {
     qsizetype b = 0, e = s.size();
     while (b < e && isBlank(s[b]))
         ++b;
     while (e > b && isBlank(s[e - 1]))
         --e;
-    return s.mid(b, e - b);
-}
-
-bool isBlankByte(char c) {
-    return c == ' ' || c == '\t';
-}
-
-QByteArrayView trimBlanks(QByteArrayView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlankByte(s[b]))
-        ++b;
-    while (e > b && isBlankByte(s[e - 1]))
-        --e;
     return s.sliced(b, e - b);
 }
+void trimBlanks(const QString&) = delete; // would give a view of a copy
 
 // A CRLF line keeps its carriage return; this is the line without it.
 QByteArrayView lineText(QByteArrayView line) {
@@ -426,7 +418,7 @@ int32_t ProfileFile::getInt(const QString& section, const QString& key, int32_t 
 }
 
 int32_t ProfileFile::parseInt(const QString& stored, int32_t defaultValue) {
-    QStringView s = trimBlanks(stored);
+    QStringView s = trimBlanks(QStringView(stored));
     if (s.isEmpty())
         return defaultValue;
     bool negative = false;
@@ -496,7 +488,7 @@ QString ProfileFile::encodeValue(const QString& value) {
 }
 
 QString ProfileFile::decodeValue(const QString& stored) {
-    QStringView v = trimBlanks(stored);
+    QStringView v = trimBlanks(QStringView(stored));
     if (v.startsWith(kEscapeMark)) {
         QString out;
         out.reserve(v.size());

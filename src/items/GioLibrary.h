@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LateLibrary.h"
+
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
@@ -22,10 +24,16 @@
     X(g_desktop_app_info_new_from_filename)
 
 struct GioLibrary {
-#define VOPAKI_GIO_POINTER(name) decltype(&::name) name = nullptr;
-    VOPAKI_GIO_FUNCTIONS(VOPAKI_GIO_POINTER)
-#undef VOPAKI_GIO_POINTER
+    static constexpr const char* kSoname = "libgio-2.0.so.0";
+    VOPAKI_GIO_FUNCTIONS(VOPAKI_LATE_POINTER)
+    bool resolve(void* library) {
+        bool found = true;
+        VOPAKI_GIO_FUNCTIONS(VOPAKI_LATE_RESOLVE)
+        return found;
+    }
 };
 
-// Loaded on the first call; null when the library or one of its functions cannot be found.
-const GioLibrary* gio();
+// Null when GIO cannot be loaded.
+inline const GioLibrary* gio() {
+    return lateLibrary<GioLibrary>();
+}

@@ -1,5 +1,6 @@
 #include "services/mVolCtrl.h"
 
+#include "app/LateLibrary.h"
 #include "services/VolumeMath.h"
 
 #include <pulse/context.h>
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <dlfcn.h>
 #include <memory>
 #include <optional>
 
@@ -51,28 +51,14 @@ using Clock = std::chrono::steady_clock;
     X(pa_cvolume_avg)
 
 struct PulseLibrary {
-#define VOPAKI_PULSE_POINTER(name) decltype(&::name) name = nullptr;
-    VOPAKI_PULSE_FUNCTIONS(VOPAKI_PULSE_POINTER)
-#undef VOPAKI_PULSE_POINTER
+    static constexpr const char* kSoname = "libpulse.so.0";
+    VOPAKI_PULSE_FUNCTIONS(VOPAKI_LATE_POINTER)
+    bool resolve(void* library) {
+        bool found = true;
+        VOPAKI_PULSE_FUNCTIONS(VOPAKI_LATE_RESOLVE)
+        return found;
+    }
 };
-
-// Loaded once; null when the library or one of its functions is missing.
-const PulseLibrary* loadPulse() {
-    static const PulseLibrary* const library = []() -> const PulseLibrary* {
-        void* handle = ::dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return nullptr;
-        static PulseLibrary l;
-        bool complete = true;
-#define VOPAKI_PULSE_RESOLVE(name)                                                                           \
-    l.name = reinterpret_cast<decltype(l.name)>(::dlsym(handle, #name));                                     \
-    complete = complete && l.name;
-        VOPAKI_PULSE_FUNCTIONS(VOPAKI_PULSE_RESOLVE)
-#undef VOPAKI_PULSE_RESOLVE
-        return complete ? &l : nullptr;
-    }();
-    return library;
-}
 const PulseLibrary* g_pa = nullptr; // set by the first connect that found the library
 bool g_opened = false;              // openMasterVolume has run (and closeMasterVolume not since)
 
@@ -130,7 +116,7 @@ template <typename Done> bool runUntil(pa_mainloop* loop, Clock::time_point dead
 }
 
 std::unique_ptr<Connection> connect(Clock::time_point deadline) {
-    g_pa = loadPulse();
+    g_pa = lateLibrary<PulseLibrary>();
     if (!g_pa)
         return nullptr;
     auto c = std::make_unique<Connection>();

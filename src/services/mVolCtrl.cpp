@@ -59,8 +59,11 @@ struct PulseLibrary {
         return found;
     }
 };
-const PulseLibrary* g_pa = nullptr; // set by the first connect that found the library
-bool g_opened = false;              // openMasterVolume has run (and closeMasterVolume not since)
+// Null when the library cannot be loaded; asked for by connect() before anything else.
+const PulseLibrary* pulse() {
+    return lateLibrary<PulseLibrary>();
+}
+bool g_opened = false; // openMasterVolume has run (and closeMasterVolume not since)
 
 // The most one public call waits for the server, connecting included: a click must not freeze the
 // window behind a server that has stopped answering.
@@ -71,21 +74,21 @@ constexpr std::chrono::milliseconds kCallBound{250};
 constexpr const char* kDefaultSink = "@DEFAULT_SINK@";
 
 struct MainloopFree {
-    void operator()(pa_mainloop* m) const { g_pa->pa_mainloop_free(m); }
+    void operator()(pa_mainloop* m) const { pulse()->pa_mainloop_free(m); }
 };
 struct ContextRelease {
     void operator()(pa_context* c) const {
-        g_pa->pa_context_disconnect(c);
-        g_pa->pa_context_unref(c);
+        pulse()->pa_context_disconnect(c);
+        pulse()->pa_context_unref(c);
     }
 };
 // An operation given up on is cancelled, so that a late answer never reaches a callback whose data
 // is gone.
 struct OperationRelease {
     void operator()(pa_operation* o) const {
-        if (g_pa->pa_operation_get_state(o) == PA_OPERATION_RUNNING)
-            g_pa->pa_operation_cancel(o);
-        g_pa->pa_operation_unref(o);
+        if (pulse()->pa_operation_get_state(o) == PA_OPERATION_RUNNING)
+            pulse()->pa_operation_cancel(o);
+        pulse()->pa_operation_unref(o);
     }
 };
 using Mainloop = std::unique_ptr<pa_mainloop, MainloopFree>;
@@ -97,7 +100,7 @@ struct Connection {
     Mainloop loop; // declared first: outlives the context
     Context context;
 
-    bool ready() const { return g_pa->pa_context_get_state(context.get()) == PA_CONTEXT_READY; }
+    bool ready() const { return pulse()->pa_context_get_state(context.get()) == PA_CONTEXT_READY; }
 };
 std::unique_ptr<Connection> g_connection;
 
@@ -107,30 +110,29 @@ template <typename Done> bool runUntil(pa_mainloop* loop, Clock::time_point dead
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
-        if (g_pa->pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0)
+        if (pulse()->pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0)
             continue;
-        g_pa->pa_mainloop_poll(loop);
-        g_pa->pa_mainloop_dispatch(loop);
+        pulse()->pa_mainloop_poll(loop);
+        pulse()->pa_mainloop_dispatch(loop);
     }
     return true;
 }
 
 std::unique_ptr<Connection> connect(Clock::time_point deadline) {
-    g_pa = lateLibrary<PulseLibrary>();
-    if (!g_pa)
+    if (!pulse())
         return nullptr;
     auto c = std::make_unique<Connection>();
-    c->loop.reset(g_pa->pa_mainloop_new());
+    c->loop.reset(pulse()->pa_mainloop_new());
     if (!c->loop)
         return nullptr;
-    c->context.reset(g_pa->pa_context_new(g_pa->pa_mainloop_get_api(c->loop.get()), "vopakidock"));
+    c->context.reset(pulse()->pa_context_new(pulse()->pa_mainloop_get_api(c->loop.get()), "vopakidock"));
     if (!c->context)
         return nullptr;
     // Starting a sound server is the desktop's business; without one the volume features stay silent.
-    if (g_pa->pa_context_connect(c->context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (pulse()->pa_context_connect(c->context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return nullptr;
     const bool settled = runUntil(c->loop.get(), deadline, [&] {
-        const pa_context_state_t s = g_pa->pa_context_get_state(c->context.get());
+        const pa_context_state_t s = pulse()->pa_context_get_state(c->context.get());
         return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
     });
     if (!settled || !c->ready())
@@ -142,7 +144,7 @@ std::unique_ptr<Connection> connect(Clock::time_point deadline) {
 void dropIfBroken() {
     if (!g_connection)
         return;
-    for (int i = 0; i < 8 && g_pa->pa_mainloop_iterate(g_connection->loop.get(), 0, nullptr) > 0; ++i) {
+    for (int i = 0; i < 8 && pulse()->pa_mainloop_iterate(g_connection->loop.get(), 0, nullptr) > 0; ++i) {
     }
     if (!g_connection->ready())
         g_connection.reset();
@@ -160,8 +162,8 @@ bool finish(Operation op, Clock::time_point deadline) {
     if (!op)
         return false;
     runUntil(g_connection->loop.get(), deadline,
-             [&] { return g_pa->pa_operation_get_state(op.get()) != PA_OPERATION_RUNNING; });
-    return g_pa->pa_operation_get_state(op.get()) == PA_OPERATION_DONE;
+             [&] { return pulse()->pa_operation_get_state(op.get()) != PA_OPERATION_RUNNING; });
+    return pulse()->pa_operation_get_state(op.get()) == PA_OPERATION_DONE;
 }
 
 struct Sink {
@@ -172,11 +174,11 @@ struct Sink {
 std::optional<Sink> readDefaultSink(Clock::time_point deadline) {
     std::optional<Sink> sink;
     auto take = [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
-        if (eol == 0 && info && g_pa->pa_cvolume_valid(&info->volume))
+        if (eol == 0 && info && pulse()->pa_cvolume_valid(&info->volume))
             *static_cast<std::optional<Sink>*>(userdata) = Sink{info->index, info->volume};
     };
-    if (!finish(Operation(g_pa->pa_context_get_sink_info_by_name(g_connection->context.get(), kDefaultSink,
-                                                                 take, &sink)),
+    if (!finish(Operation(pulse()->pa_context_get_sink_info_by_name(g_connection->context.get(), kDefaultSink,
+                                                                    take, &sink)),
                 deadline))
         return std::nullopt;
     return sink;
@@ -184,11 +186,11 @@ std::optional<Sink> readDefaultSink(Clock::time_point deadline) {
 
 bool writeSink(const Sink& sink, pa_volume_t value, Clock::time_point deadline) {
     pa_cvolume v;
-    g_pa->pa_cvolume_set(&v, sink.volume.channels, value);
+    pulse()->pa_cvolume_set(&v, sink.volume.channels, value);
     int success = 0;
     auto take = [](pa_context*, int ok, void* userdata) { *static_cast<int*>(userdata) = ok; };
-    return finish(Operation(g_pa->pa_context_set_sink_volume_by_index(g_connection->context.get(), sink.index,
-                                                                      &v, take, &success)),
+    return finish(Operation(pulse()->pa_context_set_sink_volume_by_index(g_connection->context.get(),
+                                                                         sink.index, &v, take, &success)),
                   deadline) &&
            success;
 }
@@ -217,7 +219,7 @@ std::optional<int32_t> readVolume(Clock::time_point deadline) {
         const std::optional<Sink> sink = readDefaultSink(deadline);
         if (!sink)
             return std::nullopt;
-        return static_cast<int32_t>(g_pa->pa_cvolume_avg(&sink->volume));
+        return static_cast<int32_t>(pulse()->pa_cvolume_avg(&sink->volume));
     });
 }
 

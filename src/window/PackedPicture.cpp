@@ -9,17 +9,12 @@ QImage loadPackedPicture(const QString& resourcePath) {
     const QResource resource(resourcePath);
     if (!resource.isValid())
         return {};
-    // Stored as it is (the runs are small already): read in place.
-    const QByteArray copy = resource.compressionAlgorithm() == QResource::NoCompression
-                                ? QByteArray()
-                                : resource.uncompressedData();
-    const QByteArrayView data =
-        copy.isNull() ? QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size())
-                      : QByteArrayView(copy);
+    // Stored as it is (the runs are small already), the data is read in place.
+    const QByteArray data = resource.uncompressedData();
     if (data.size() < 12 || !data.startsWith("VPKR"))
         return {};
     quint32 dims[2];
-    std::memcpy(dims, data.data() + 4, sizeof dims);
+    std::memcpy(dims, data.constData() + 4, sizeof dims);
     if (dims[0] == 0 || dims[1] == 0 || dims[0] > 4096 || dims[1] > 4096 || (data.size() - 12) % 8 != 0)
         return {};
     QImage image(static_cast<int>(dims[0]), static_cast<int>(dims[1]), QImage::Format_RGB32);
@@ -30,7 +25,7 @@ QImage loadPackedPicture(const QString& resourcePath) {
     qsizetype at = 0;
     for (qsizetype i = 12; i < data.size(); i += 8) {
         quint32 run[2]; // count, colour
-        std::memcpy(run, data.data() + i, sizeof run);
+        std::memcpy(run, data.constData() + i, sizeof run);
         if (run[0] == 0 || run[0] > pixels - at)
             return {};
         std::fill_n(bits + at, run[0], run[1]);

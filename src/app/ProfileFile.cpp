@@ -602,12 +602,7 @@ bool ProfileFile::applyPuts(const QString& section,
     const qsizetype prefixEnd = before < m_lines.size() ? m_lines[before].start : m_text.size();
     const qsizetype suffixStart = after < m_lines.size() ? m_lines[after].start : m_text.size();
     QByteArray out;
-    out.reserve(m_text.size() + section.size() * 3 + 8 + [&] {
-        qsizetype n = 0;
-        for (const QByteArray& l : lines)
-            n += l.size() + 1;
-        return n;
-    }());
+    out.reserve(m_text.size() + 256);
     out.append(QByteArrayView(m_text).first(prefixEnd));
     if (!out.isEmpty() && !out.endsWith('\n'))
         out.append('\n'); // the last line had no line break

@@ -29,8 +29,6 @@
 
 #include "xclient.h"
 
-#include <pwd.h>
-
 using namespace xbench;
 
 namespace {
@@ -313,35 +311,16 @@ int main(int argc, char** argv) {
     }
     if (launcherExe.empty() || bareExe.empty())
         die(usage);
-    const passwd* pw = getpwuid(geteuid());
-    if (!pw)
-        die("cannot find the login name");
-
-    char pattern[] = "/tmp/vopaki-slide-XXXXXX";
-    if (!mkdtemp(pattern))
-        die("cannot make a temporary folder");
-    const fs::path tmp = pattern;
+    const fs::path tmp = makeWorkFolder("slide");
     const fs::path home = tmp / "home";
-    fs::create_directories(home / ".config");
 
-    Program launcher;
-    launcher.name = "launcher";
-    launcher.folder = tmp / "launcher";
-    launcher.log = tmp / "launcher.log";
-    copyProgram(launcherExe, launcher.folder);
-    launcher.exe = launcher.folder / launcherExe.filename();
-    launcher.settings = launcher.folder / (std::string(pw->pw_name) + ".ini");
+    Program launcher = placeProgram("launcher", launcherExe, tmp, true);
     launcher.settingsText = benchsettings::makeSettingsFile(iconFiles());
     if (launcher.settingsText.find("\r\ncloseLimitTime=0\r\n") == std::string::npos)
         die("the generated settings file must have closeLimitTime=0");
 
-    Program bare;
-    bare.name = "bare";
-    bare.folder = tmp / "bare";
-    bare.log = tmp / "bare.log";
+    Program bare = placeProgram("bare", bareExe, tmp, false);
     bare.args = {"--slide"};
-    copyProgram(bareExe, bare.folder);
-    bare.exe = bare.folder / bareExe.filename();
 
     const Display d = openDisplay();
     warp(d, kAwayX, d.height / 2);

@@ -22,8 +22,6 @@
 
 #include "xclient.h"
 
-#include <pwd.h>
-
 using namespace xbench;
 
 namespace {
@@ -34,6 +32,7 @@ constexpr auto kPhaseTimeout = std::chrono::seconds(15);
 constexpr auto kPollPause = std::chrono::microseconds(500);
 
 struct Timed : Program {
+    explicit Timed(Program p) : Program(std::move(p)) {}
     std::vector<double> mapMs, paintMs;
 };
 
@@ -164,24 +163,10 @@ int main(int argc, char** argv) {
     }
     if (launcherExe.empty() || bareExe.empty())
         die("usage: bench_startmap [--runs N] [--settings FILE] --launcher PATH --bare PATH");
-    const passwd* pw = getpwuid(geteuid());
-    if (!pw)
-        die("cannot find the login name");
-
-    char pattern[] = "/tmp/vopaki-startmap-XXXXXX";
-    if (!mkdtemp(pattern))
-        die("cannot make a temporary folder");
-    const fs::path tmp = pattern;
+    const fs::path tmp = makeWorkFolder("startmap");
     const fs::path home = tmp / "home";
-    fs::create_directories(home / ".config");
 
-    Timed launcher;
-    launcher.name = "launcher";
-    launcher.folder = tmp / "launcher";
-    launcher.log = tmp / "launcher.log";
-    copyProgram(launcherExe, launcher.folder);
-    launcher.exe = launcher.folder / launcherExe.filename();
-    launcher.settings = launcher.folder / (std::string(pw->pw_name) + ".ini");
+    Timed launcher(placeProgram("launcher", launcherExe, tmp, true));
     const std::vector<std::string> icons = iconFiles();
     launcher.settingsText = benchsettings::makeSettingsFile(icons);
     if (!settingsFile.empty()) {
@@ -191,12 +176,7 @@ int main(int argc, char** argv) {
         launcher.settingsText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    Timed bare;
-    bare.name = "bare";
-    bare.folder = tmp / "bare";
-    bare.log = tmp / "bare.log";
-    copyProgram(bareExe, bare.folder);
-    bare.exe = bare.folder / bareExe.filename();
+    Timed bare(placeProgram("bare", bareExe, tmp, false));
 
     const Display d = openDisplay();
     if (settingsFile.empty())

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <pwd.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -198,6 +199,35 @@ inline void copyProgram(const fs::path& exe, const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(exe.parent_path()))
         if (e.is_regular_file() && e.path().extension() == ".so")
             fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// A temporary folder for one benchmark run, with the home folder (and its .config) the programs get.
+inline fs::path makeWorkFolder(const char* name) {
+    std::string pattern = "/tmp/vopaki-" + std::string(name) + "-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        die("cannot make a temporary folder");
+    const fs::path tmp = pattern;
+    fs::create_directories(tmp / "home" / ".config");
+    return tmp;
+}
+
+// A program copied into its own temporary program folder under `tmp`, logging beside it. For the
+// launcher, its settings file there is the login's.
+inline Program placeProgram(const std::string& name, const fs::path& exe, const fs::path& tmp,
+                            bool withSettings) {
+    Program p;
+    p.name = name;
+    p.folder = tmp / name;
+    p.log = tmp / (name + ".log");
+    copyProgram(exe, p.folder);
+    p.exe = p.folder / exe.filename();
+    if (withSettings) {
+        const passwd* pw = getpwuid(geteuid());
+        if (!pw)
+            die("cannot find the login name");
+        p.settings = p.folder / (std::string(pw->pw_name) + ".ini");
+    }
+    return p;
 }
 
 // Icon files for the slots: the theme's 48 x 48 pictures, in a fixed order.

@@ -1,21 +1,20 @@
 // Feeds arbitrary bytes to the .desktop readers: the shortcut reader and the icon loader must come back
 // without a crash and agree with each other, and any text used as a launcher's target must read back
 // exactly from the file the launcher writer makes.
+#include "FuzzFiles.h"
 #include "items/IconLoader.h"
 #include "items/Shortcut.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 QString tempFolder() {
     static const QString path = [] {
-        const QString p = QDir::temp().filePath(QStringLiteral("fuzz_desktop_%1").arg(::getpid()));
+        const QString p = fuzzPath("fuzz_desktop");
         QDir().mkpath(p);
         return p;
     }();
@@ -32,12 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString entry = tempFolder() + QStringLiteral("/entry.desktop");
-    {
-        QFile f(entry);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(bytes);
-    }
+    if (!writeInput(entry, bytes))
+        return 0;
     const ShortcutInfo info = readShortcut(entry);
     if (!info.FullName.isEmpty() && info.FullName != entry)
         std::abort();

@@ -1,27 +1,21 @@
 // Feeds arbitrary bytes to the settings-file reader and writer. Every read must come back without a
 // crash, a write must read back exactly, and the lines of the file must survive the write.
+#include "FuzzFiles.h"
 #include "app/ProfileFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstdlib>
-#include <unistd.h>
 
 static QString tempPath() {
-    static const QString path = QDir::temp().filePath(QStringLiteral("fuzz_profile_%1.ini").arg(::getpid()));
+    static const QString path = fuzzPath("fuzz_profile", ".ini");
     return path;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    {
-        QFile f(tempPath());
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(bytes);
-    }
+    if (!writeInput(tempPath(), bytes))
+        return 0;
     ProfileFile file(tempPath());
     (void)file.getInt(QStringLiteral("Setting"), QStringLiteral("maxicon"), 28);
     (void)file.getString(QStringLiteral("clipmemo"), QStringLiteral("memo0"), QString());

@@ -8,6 +8,17 @@
 # scenarios make the recorder that handler, so that whatever the launcher hands to the desktop
 # comes back as a record.
 
+# begin_desktop_scenario: what these scenarios start with: jq (and xclip, for Japanese text), an X
+# server, the settings file's path in $ini and an empty folder for the records in $rec.
+begin_desktop_scenario() {
+    require "jq is installed (reads the recorder's JSON)" command -v jq
+    require "xclip is installed (Japanese text is pasted)" command -v xclip
+    start_xvfb 1024x768
+    ini=$PROG_DIR/$LOGIN.ini
+    rec=$T/records
+    mkdir -p "$rec"
+}
+
 # --- the desktop's default handlers ------------------------------------------------------------
 
 # desktop_env CMD...: runs CMD with the HOME and XDG folders the program gets, and nothing else

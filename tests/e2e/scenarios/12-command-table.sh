@@ -10,12 +10,9 @@
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
-require "jq is installed (reads the recorder's JSON)" command -v jq
-start_xvfb 1024x768
-ini=$PROG_DIR/$LOGIN.ini
-rec=$T/records
+begin_desktop_scenario
 tools="$T/道具 箱"
-mkdir -p "$rec" "$tools"
+mkdir -p "$tools"
 cp "$(recorder_bin)" "$tools/rec tool"
 
 {

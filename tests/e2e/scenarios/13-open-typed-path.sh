@@ -7,14 +7,10 @@
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
-require "jq is installed (reads the recorder's JSON)" command -v jq
-require "xclip is installed (Japanese text is pasted)" command -v xclip
-start_xvfb 1024x768
-ini=$PROG_DIR/$LOGIN.ini
-rec=$T/records
+begin_desktop_scenario
 folder="$T/開く フォルダ"
 doc="$T/メモ 一.txt"
-mkdir -p "$rec" "$folder"
+mkdir -p "$folder"
 printf 'ただのテキスト\n' >"$doc"
 printf '[Setting]\nfirststartup=0\ncmdenabled=True\n' >"$ini"
 require "the recorder is the desktop's default handler for folders, text and web addresses" \

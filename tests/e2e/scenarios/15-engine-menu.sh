@@ -7,12 +7,7 @@
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
-require "jq is installed (reads the recorder's JSON)" command -v jq
-require "xclip is installed (Japanese text is pasted)" command -v xclip
-start_xvfb 1024x768
-ini=$PROG_DIR/$LOGIN.ini
-rec=$T/records
-mkdir -p "$rec"
+begin_desktop_scenario
 printf '[Setting]\nfirststartup=0\nuseSearchEngine=3\n' >"$ini"
 require "the recorder is the desktop's default handler for web addresses" \
     register_open_handler x-scheme-handler/https x-scheme-handler/http

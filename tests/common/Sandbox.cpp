@@ -1,4 +1,5 @@
 #include "Sandbox.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,13 +19,6 @@ namespace sandbox {
 namespace {
 QTemporaryDir* g_dir = nullptr;
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("sandbox: cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
 } // namespace
 
 QString root() {
@@ -59,14 +53,14 @@ void enter() {
     QFile::link(recorderPath(), binDir() + "/vopaki-recorder");
 
     // The recorder opens folders, text files and web addresses.
-    writeFile(r + "/home/.local/share/applications/vopaki-recorder.desktop",
-              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorderPath().toUtf8() +
-                  " %u\nMimeType=inode/directory;text/plain;x-scheme-handler/http;x-scheme-handler/https;\n"
-                  "NoDisplay=true\n");
-    writeFile(r + "/home/.config/mimeapps.list",
-              "[Default Applications]\ninode/directory=vopaki-recorder.desktop\n"
-              "text/plain=vopaki-recorder.desktop\nx-scheme-handler/http=vopaki-recorder.desktop\n"
-              "x-scheme-handler/https=vopaki-recorder.desktop\n");
+    writeBytes(r + "/home/.local/share/applications/vopaki-recorder.desktop",
+               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorderPath().toUtf8() +
+                   " %u\nMimeType=inode/directory;text/plain;x-scheme-handler/http;x-scheme-handler/https;\n"
+                   "NoDisplay=true\n");
+    writeBytes(r + "/home/.config/mimeapps.list",
+               "[Default Applications]\ninode/directory=vopaki-recorder.desktop\n"
+               "text/plain=vopaki-recorder.desktop\nx-scheme-handler/http=vopaki-recorder.desktop\n"
+               "x-scheme-handler/https=vopaki-recorder.desktop\n");
 }
 
 QList<Record> records() {

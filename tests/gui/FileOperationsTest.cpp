@@ -1,4 +1,5 @@
 #include "Sandbox.h"
+#include "TestFiles.h"
 #include "dialogs/MessageBox.h"
 #include "items/Module1.h"
 #include "items/Module1Gui.h"
@@ -27,13 +28,6 @@ static void PrintTo(const QString& s, std::ostream* os) {
 namespace {
 
 using Button = QMessageBox::StandardButton;
-
-void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray read(const QString& path) {
     QFile f(path);
@@ -74,9 +68,9 @@ int run(Op op, const QStringList& paths, const QString& destination) {
 // A tree with text, a nested big file (more than one copy chunk), an executable and a relative link.
 struct SampleTree {
     explicit SampleTree(const QString& root) : root(root) {
-        write(root + "/inner/deep/data.bin", big);
-        write(root + "/run.sh", "#!/bin/sh\n");
-        write(root + "/メモ.txt", "memo");
+        writeBytes(root + "/inner/deep/data.bin", big);
+        writeBytes(root + "/run.sh", "#!/bin/sh\n");
+        writeBytes(root + "/メモ.txt", "memo");
         ::chmod(QFile::encodeName(root + "/run.sh").constData(), 0750);
         QFile::link("inner/deep/data.bin", root + "/link");
     }
@@ -181,7 +175,7 @@ protected:
 
 TEST_F(FileOperations, CopiesFilesAndNestedFolders) {
     const SampleTree tree(src + "/tree");
-    write(src + "/a.txt", "alpha");
+    writeBytes(src + "/a.txt", "alpha");
     EXPECT_EQ(copyFiles(makeFileList({src + "/a.txt", src + "/tree/"}), dst), 0);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(read(dst + "/a.txt"), "alpha");
@@ -191,7 +185,7 @@ TEST_F(FileOperations, CopiesFilesAndNestedFolders) {
 }
 
 TEST_F(FileOperations, CopyIntoItsOwnFolderMakesNumberedCopies) {
-    write(src + "/a.txt", "alpha");
+    writeBytes(src + "/a.txt", "alpha");
     ASSERT_TRUE(QDir().mkpath(src + "/box"));
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(copyFiles(makeFileList({src + "/a.txt", src + "/box"}), src), 0);
@@ -214,12 +208,12 @@ class FileOperationsClash : public FileOperations,
 
 TEST_P(FileOperationsClash, AnswersDecideEachItem) {
     const auto& [op, c] = GetParam();
-    write(src + "/one.txt", "new one");
-    write(src + "/two.txt", "new two");
-    write(src + "/box/new.txt", "new box");
-    write(dst + "/one.txt", "old one");
-    write(dst + "/two.txt", "old two");
-    write(dst + "/box/old.txt", "old box");
+    writeBytes(src + "/one.txt", "new one");
+    writeBytes(src + "/two.txt", "new two");
+    writeBytes(src + "/box/new.txt", "new box");
+    writeBytes(dst + "/one.txt", "old one");
+    writeBytes(dst + "/two.txt", "old two");
+    writeBytes(dst + "/box/old.txt", "old box");
     answers = c.answers;
 
     const int result = run(op, {src + "/one.txt", src + "/two.txt", src + "/box"}, dst);
@@ -266,9 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(FileOperations, RefusalsAndMissingItemsAreShown) {
-    write(src + "/folder/sub/x.txt", "x");
-    write(src + "/a.txt", "alpha");
-    write(src + "/nest/nest/y.txt", "y");
+    writeBytes(src + "/folder/sub/x.txt", "x");
+    writeBytes(src + "/a.txt", "alpha");
+    writeBytes(src + "/nest/nest/y.txt", "y");
     struct Case {
         Op op;
         QStringList paths;
@@ -313,7 +307,7 @@ TEST_F(FileOperations, RefusalsAndMissingItemsAreShown) {
 
 TEST_F(FileOperations, MoveWithinOneFileSystemRenames) {
     const SampleTree tree(src + "/tree");
-    write(src + "/a.txt", "alpha");
+    writeBytes(src + "/a.txt", "alpha");
     const ino_t fileInode = lstatOf(src + "/a.txt").st_ino;
     const ino_t treeInode = lstatOf(src + "/tree").st_ino;
 
@@ -332,7 +326,7 @@ TEST_F(FileOperations, MoveAcrossFileSystemsCopiesThenRemoves) {
     if (other.path().isEmpty())
         GTEST_SKIP() << "no second file system available (no /dev/shm on another device, not root for tmpfs)";
     const SampleTree tree(src + "/tree");
-    write(src + "/a.txt", "alpha");
+    writeBytes(src + "/a.txt", "alpha");
 
     EXPECT_EQ(moveFiles(makeFileList({src + "/a.txt", src + "/tree"}), other.path()), 0);
     EXPECT_TRUE(shown.isEmpty());
@@ -365,7 +359,7 @@ TEST_F(FileOperations, DiskErrorMidwayLeavesSourceAndDestinationAsTheyWere) {
                      (c.existing ? " over an existing item" : ""));
         QDir(c.destination + "/tree").removeRecursively();
         if (c.existing)
-            write(c.destination + "/tree/old.txt", "old");
+            writeBytes(c.destination + "/tree/old.txt", "old");
         shown.clear();
         answers = {Button::Yes};
         int result;
@@ -397,8 +391,8 @@ TEST_P(FileOperationsTrash, ItemsLandInTheTrash) {
     const QString tag = QString::number(GetParam()).replace('-', 'm');
     const QString file = src + "/メモ" + tag + ".txt";
     const QString folder = src + "/folder" + tag;
-    write(file, "memo");
-    write(folder + "/inner/x.txt", "x");
+    writeBytes(file, "memo");
+    writeBytes(folder + "/inner/x.txt", "x");
 
     EXPECT_EQ(deleteFiles(makeFileList({file, folder}), GetParam()), 0);
     EXPECT_TRUE(shown.isEmpty());
@@ -419,7 +413,7 @@ TEST_P(FileOperationsTrash, ItemsLandInTheTrash) {
     EXPECT_EQ(read(trash + "/files/folder" + tag + "/inner/x.txt"), "x");
 
     // What is not there is reported, and the rest still goes.
-    write(file, "again");
+    writeBytes(file, "again");
     EXPECT_NE(deleteFiles(makeFileList({src + "/gone", file}), GetParam()), 0);
     expectWarnings({{"「" + src + "/gone」が見つかりません。"}});
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -435,9 +429,9 @@ TEST_P(FileOperationsPermanent, AsksAndDeletesOnlyOnYes) {
     QStringList paths;
     for (int i = 1; i <= 6; ++i) {
         paths << src + QStringLiteral("/file%1.txt").arg(i);
-        write(paths.last(), "x");
+        writeBytes(paths.last(), "x");
     }
-    write(src + "/folder/inner/deep.txt", "deep");
+    writeBytes(src + "/folder/inner/deep.txt", "deep");
     paths << src + "/folder";
     answers = {GetParam()};
 

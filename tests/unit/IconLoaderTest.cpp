@@ -148,7 +148,6 @@ class IconLoaderFiles : public ::testing::Test {
 protected:
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
         writeBytes(path, bytes);
         return path;
     }

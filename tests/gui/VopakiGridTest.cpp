@@ -2,6 +2,7 @@
 #include "Sandbox.h"
 #include "dialogs/MessageBox.h"
 #include "items/Module1Gui.h"
+#include "settings/ClipMemo.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"
 
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -156,7 +158,7 @@ TEST_F(VopakiGridTest, HoverShowsTheHighlightAndTheTooltip) {
 
 TEST_F(VopakiGridTest, StatusTextsOfTheControls) {
     open();
-    clipMemos[2] = "memo two";
+    clipMemos.setText(2, "memo two");
     AppConfig.useSearchEngine = 3;
     searchEngines[3].name = "google";
     const QList<QPair<QPointF, QString>> cases = {
@@ -364,6 +366,10 @@ TEST_F(VopakiGridTest, RunAFileAndTheQuitButton) {
     sendMouse(w.get(), QEvent::MouseButtonPress, cmdAt(0), Qt::MiddleButton, Qt::MiddleButton);
     sendMouse(w.get(), QEvent::MouseButtonRelease, cmdAt(0), Qt::MiddleButton);
     EXPECT_FALSE(w->isVisible());
+    // The quit ended the application's event loops, and with no loop running that lasts: every later
+    // loop (a menu's, a dialog's) would return at once. A run of the application's own loop clears it.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 } // namespace

@@ -25,6 +25,10 @@ textinputfrm::textinputfrm(int memo, QWidget* launcher)
     setAttribute(Qt::WA_DeleteOnClose);
     const QRect client = twips(0, 0, 5745, 3150);
     setFixedSize(client.size());
+    // The launcher's own face and size: the layout is made for it.
+    QFont font(QStringLiteral("IPAexGothic"));
+    font.setPixelSize(12);
+    setFont(font);
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -41,6 +45,8 @@ textinputfrm::textinputfrm(int memo, QWidget* launcher)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twips(0, 2640, 3375, 495));
     Label1->setWordWrap(true);
+    font.setPixelSize(10); // the hint fits its two lines
+    Label1->setFont(font);
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setLineWidth(1);
     Label1->setAutoFillBackground(true);

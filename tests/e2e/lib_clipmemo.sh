@@ -64,3 +64,6 @@ wait_other_box() {
     wait_until 5 _other_box_up "$1" || return 1
     BOX=$(_other_box "$1")
 }
+
+# memo_present I: the file has a key memoI (whatever its value).
+memo_present() { ini_get "$ini" clipmemo "memo$1" >/dev/null; }

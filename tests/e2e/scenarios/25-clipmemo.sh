@@ -35,7 +35,7 @@ check "the memo is written again, unchanged" memo_is 1 '既存のメモ'
 printf '一行目のメモ\n二行目 です\n\n  四行目、空白つき  \n' >"$T/lines.txt"
 require "xclip holds the text of several lines" clip_serve "$T/lines.txt"
 check "tab 2's menu: its first item" clip_menu 2 0
-check "memo2 is written" wait_until 3 ini_get "$ini" clipmemo memo2
+check "memo2 is written" wait_until 3 memo_present 2
 keep "$ini" settings-lines.ini
 stop_program "$APP_PID"
 start_program

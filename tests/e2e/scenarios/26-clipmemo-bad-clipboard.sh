@@ -47,7 +47,7 @@ awk 'BEGIN { for (i = 0; i < 163840; i++) printf "%07d 長いテキストの行�
 log "big text: $(wc -c <"$T/big.txt") bytes"
 require "xclip holds ten megabytes" clip_serve "$T/big.txt"
 check "tab 3's menu: its first item" clip_menu 3 0
-check "memo3 is written" wait_until 20 ini_get "$ini" clipmemo memo3
+check "memo3 is written" wait_until 20 memo_present 3
 pointer_to 77 $((wy + 150)) # over the window, so that it stays out
 click_tab 3
 check "a left click gives all ten megabytes back" wait_until 20 clip_holds "$T/big.txt"
@@ -63,11 +63,11 @@ check "after a restart too" wait_until 20 clip_holds "$T/big.txt"
 printf 'nul\000inside' >"$T/nul.txt"
 require "xclip holds text with a NUL" clip_serve "$T/nul.txt"
 check "tab 4's menu: its first item" clip_menu 4 0
-check "memo4 is written" wait_until 3 ini_get "$ini" clipmemo memo4
+check "memo4 is written" wait_until 3 memo_present 4
 printf 'bad \377\376 utf-8 \300\200 end' >"$T/bad.txt"
 require "xclip holds bytes that are no UTF-8" clip_serve "$T/bad.txt"
 check "tab 5's menu: its first item" clip_menu 5 0
-check "memo5 is written" wait_until 3 ini_get "$ini" clipmemo memo5
+check "memo5 is written" wait_until 3 memo_present 5
 keep "$ini" settings-after.ini
 check "the program still runs" alive "$APP_PID"
 check "memo0 is kept" memo_is 0 'ゼロ'

@@ -181,6 +181,7 @@ struct DecodeCase {
     QByteArray bytes;
     QList<QPair<const char*, QString>> values; // [s] key -> value read
     QByteArray written;
+    friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 };
 class LineDecoding : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(LineDecoding, EachLineKeepsItsText) {
@@ -400,6 +401,7 @@ struct KindCase {
     const char* name;
     std::function<bool(const QString& path)> make; // false: cannot be made here
     std::function<bool(const QString& path)> unchanged;
+    friend void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 };
 class NotAPlainFile : public ::testing::TestWithParam<KindCase> {};
 TEST_P(NotAPlainFile, ReadsAsDefaultsAndIsNeverWrittenOver) {

@@ -242,11 +242,10 @@ QByteArray ProfileFile::decodeLines(QByteArrayView bytes, bool* hadBom) {
     if (bytes.isValidUtf8()) // nearly every file
         return bytes.toByteArray();
 
-    // Line by line: a stray byte changes nothing but its own line.
-    // Short Shift_JIS text can pass for UTF-8 (half-width katakana: "\xC3\xBD" is both "ﾃｽ" and "ý"),
-    // but then it reads as characters below U+0800 only: Latin, Greek, Cyrillic, never Japanese.
-    // Such a line, valid in both, is Shift_JIS in a file whose other lines are (a file of the older
-    // program); a line whose UTF-8 holds Japanese is UTF-8.
+    // Line by line: a stray byte changes nothing but its own line. Short Shift_JIS text can pass for UTF-8
+    // (half-width katakana: "\xC3\xBD" is both "ﾃｽ" and "ý"), but then it reads as characters below U+0800
+    // only: Latin, Greek, Cyrillic, never Japanese. Such a line, valid in both, is Shift_JIS in a file whose
+    // other lines are (a file of the older program); a line whose UTF-8 holds Japanese is UTF-8.
     enum class Kind { Utf8, Ambiguous, Cp932, Neither };
     struct Piece {
         QByteArrayView bytes; // without its "\n"
@@ -835,12 +834,10 @@ void ProfileFile::warnOnce(bool& warned, const char* what) {
 }
 
 bool ProfileFile::mayWrite() {
-    bool may = true;
-    if (!m_stamp.exists)
-        may = true; // a new file: its folder decides
-    else if (::geteuid() == 0)
+    bool may = true; // a new file: its folder decides
+    if (m_stamp.exists && ::geteuid() == 0)
         may = (m_stamp.mode & 0222) != 0; // root may write anything; the bits still say what is meant
-    else
+    else if (m_stamp.exists)
         may = ::faccessat(AT_FDCWD, m_encodedPath.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
     if (!may)
         warnOnce(m_warnedReadOnly, "is read-only: changes are kept until the program ends");

@@ -91,5 +91,6 @@ starts_nothing() {
 starts_nothing tool.sh
 starts_nothing sub/tool
 starts "a bare name: the program on PATH, not the file in the working folder" e2etool "$T/bin/e2etool"
+# shellcheck disable=SC2088 # the tilde is typed, not expanded here
 starts 'a path from "~/": in the home folder' '~/hometool' "$APP_HOME/hometool"
 check "the launcher keeps running" alive "$APP_PID"

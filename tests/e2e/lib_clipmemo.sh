@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # BOX, set here, is read by the scenarios
 # Helpers for the ClipMemo scenarios, sourced after lib.sh. They expect WIN (the launcher window),
 # wy (its top on the screen, while out) and ini (the settings file).
 

@@ -52,6 +52,7 @@ void temppop::cmdClipsClick(int i) {
         m_launcher->setEnabled(false);
         auto* dialog = new textinputfrm(c, m_launcher);
         dialog->show();
+        dialog->activateWindow(); // the keys go to it, not to the launcher that had them
         clipMemos.write(c);
         break;
     }

@@ -39,6 +39,7 @@ require "the dialog comes up" wait_box "$title"
 DLG=$BOX
 read_geometry "$DLG"
 check_eq "the dialog's size" "383x210" "${WW}x$WH"
+check "the dialog has the keyboard" wait_until 2 focus_is "$DLG"
 screenshot edit-dialog
 printf '元のテキスト' >"$T/orig.txt"
 in_text_box

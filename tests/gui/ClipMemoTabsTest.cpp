@@ -242,6 +242,10 @@ TEST_F(ClipMemoTabsTest, HoverShowsTheFirstLineAndTheHighlight) {
     sendMouse(w.get(), QEvent::MouseMove, tab(2));
     ASSERT_NE(w->skin().pixel(r.left + 3, r.top + 8), w->skin().pixel(r.srcLeft + 3, r.srcTop + 8));
     EXPECT_EQ(w->face().pixel(r.left + 3, r.top + 8), w->skin().pixel(r.srcLeft + 3, r.srcTop + 8));
+    // Control characters show as blanks.
+    clipMemos.setText(5, QString("tab\there") + QChar(0) + "nul\x01");
+    sendMouse(w.get(), QEvent::MouseMove, tab(5));
+    EXPECT_EQ(w->Label2()->text(), "tab here nul ");
     // Too long for the line: shortened with an ellipsis (a memo of ten megabytes shows its start).
     clipMemos.setText(3, QString(10 << 20, u'長') + "\nnext");
     sendMouse(w.get(), QEvent::MouseMove, tab(3));

@@ -550,7 +550,8 @@ QStringList filterPatterns(const QString& patterns) {
     QStringList result;
     for (QString p : patterns.split(u';', Qt::SkipEmptyParts)) {
         p = p.trimmed();
-        if (p == u"*.*")
+        // "+x" (files with the execute permission) has no name pattern: the dialog lists every file.
+        if (p == u"*.*" || p == u"+x")
             p = QStringLiteral("*");
         if (!p.isEmpty() && !result.contains(p))
             result << p;

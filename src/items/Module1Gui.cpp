@@ -2,6 +2,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "items/Module1.h"
+#include "items/OpenFileDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -550,8 +551,7 @@ QStringList filterPatterns(const QString& patterns) {
     QStringList result;
     for (QString p : patterns.split(u';', Qt::SkipEmptyParts)) {
         p = p.trimmed();
-        // "+x" (files with the execute permission) has no name pattern: the dialog lists every file.
-        if (p == u"*.*" || p == u"+x")
+        if (p == u"*.*")
             p = QStringLiteral("*");
         if (!p.isEmpty() && !result.contains(p))
             result << p;
@@ -648,6 +648,8 @@ QString chooseFileToOpen(QWidget* owner, const QString& filter, const QString& i
                          const QString& title) {
     if (g_dialogAnswerer)
         return g_dialogAnswerer(title);
+    if (filterNamesPrograms(filter))
+        return openFileWithProgramFilter(owner, filter, initialFolder, title);
     return QFileDialog::getOpenFileName(owner, title, initialFolder, module1::toQtFileFilter(filter));
 }
 

@@ -14,9 +14,13 @@
 #include "items/Module1Gui.h"
 #include "window/vopaki.h"
 
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -436,6 +440,51 @@ TEST_F(AddiconTest, BrowsingForTargetsByKind) {
     click(d, "Command6");
     EXPECT_EQ(asked.last(), "フォルダの選択");
     EXPECT_EQ(text(d, 2)->text(), file("docs"));
+}
+
+// The real file dialog: "適応ファイル" lists programs (by their permission) and shortcuts, the next
+// filter programs alone.
+TEST_F(AddiconTest, ApplicationFileDialogListsProgramsAndShortcuts) {
+    const QString folder = file("choose");
+    writeBytes(folder + "/notes.txt", "text\n");
+    writeBytes(folder + "/app.desktop", "[Desktop Entry]\n");
+    writeBytes(folder + "/old.LNK", "L");
+    QFile::copy(sandbox::recorderPath(), folder + "/prog");
+    QDir().mkpath(folder + "/sub");
+    module1::setTestDialogAnswerer({});
+    addicon* d = open(11);
+    text(d, 1)->setText(folder + "/notes.txt"); // an existing file: the dialog starts in its folder
+    QMap<QString, QStringList> listed;
+    ModalWatch watch("QFileDialog", [&](QDialog* dialog) {
+        auto* view = dialog->findChild<QListView*>("listView");
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_TRUE(view && types);
+        auto names = [view] {
+            QStringList found;
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                found << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            found.sort();
+            return found;
+        };
+        auto settle = [&](int count) { // the folder is read in the background
+            QDeadlineTimer deadline(5000);
+            while (names().size() != count && !deadline.hasExpired())
+                QTest::qWait(20);
+        };
+        settle(4);
+        listed[types->currentText()] = names();
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        settle(2);
+        listed[types->currentText()] = names();
+        dialog->reject();
+    });
+    click(d, "Command3");
+    EXPECT_TRUE(watch.seen());
+    EXPECT_EQ(listed.value("適応ファイル (プログラム;*.desktop;*.lnk)"),
+              QStringList({"app.desktop", "old.LNK", "prog", "sub"}));
+    EXPECT_EQ(listed.value("実行形式ファイル (プログラム)"), QStringList({"prog", "sub"}));
+    EXPECT_EQ(text(d, 1)->text(), folder + "/notes.txt") << "cancelled: nothing changes";
 }
 
 TEST_F(AddiconTest, ShortcutButtonWritesADesktopEntryThatRunsTheTarget) {

@@ -22,11 +22,15 @@ constexpr int kMaxShown = 1000;
 constexpr int kThemeResults = 200;
 
 QIcon iconOf(const IconHandle& handle) {
-    // Every cell the same size, an empty one for an index without a picture.
+    // Every cell the same size, an empty one for an index without a picture. The loader's pictures
+    // have that size already.
+    const QImage& image = handle.image();
+    if (image.size() == QSize(kIconSize, kIconSize))
+        return QIcon(QPixmap::fromImage(image));
     QImage cell(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
     cell.fill(Qt::transparent);
-    if (!handle.image().isNull())
-        QPainter(&cell).drawImage(0, 0, handle.image());
+    if (!image.isNull())
+        QPainter(&cell).drawImage(0, 0, image);
     return QIcon(QPixmap::fromImage(cell));
 }
 

@@ -81,6 +81,7 @@ protected:
         writeBytes(path("old.COM"), "x");
         writeBytes(path("link.LNK"), "L");
         writeBytes(path("app.desktop"), "[Desktop Entry]\nType=Application\nName=A\nExec=true\n");
+        writeBytes(path("noexec.desktop"), "[Desktop Entry]\nType=Application\nName=N\n");
         writeBytes(path("script.sh"), "#!/bin/sh\necho hi\n");
         QFile::setPermissions(path("script.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::copy(sandbox::recorderPath(), path("program"));
@@ -159,6 +160,8 @@ TEST_F(RegistrationFiles, BestIconComesFromTheTargetItsProgramOrTheStockLibrary)
     const IconChoice stock{stockIconLibrary(), 0};
     EXPECT_EQ(bestIcon(kindApplication, path("program")), (IconChoice{path("program"), 0}));
     EXPECT_EQ(bestIcon(kindApplication, path("notes.txt")), stock);
+    EXPECT_EQ(bestIcon(kindApplication, path("noexec.desktop")), stock); // no Exec, no Icon: the fallback
+    EXPECT_EQ(registerRefusal(kindApplication, path("noexec.desktop")), std::nullopt);
     EXPECT_EQ(bestIcon(kindApplication, path("gone")), std::nullopt);
     EXPECT_EQ(bestIcon(kindApplication, path("fifo")), std::nullopt);
     // The private desktop opens text files with the recorder, a program with an icon.

@@ -52,7 +52,8 @@ public:
     IconPicker(QWidget* owner, const QString& path, int32_t index) : QDialog(owner) {
         setObjectName(QStringLiteral("IconDlg"));
         setWindowTitle(QString::fromUtf8(IconDlg::kTitle));
-        auto* grid = new QGridLayout(this);
+        m_grid = new QGridLayout(this);
+        QGridLayout* grid = m_grid;
 
         grid->addWidget(new QLabel(QStringLiteral("ファイル名:"), this), 0, 0);
         m_path = new QLineEdit(path, this);
@@ -72,9 +73,6 @@ public:
         m_search->setObjectName(QStringLiteral("themeSearch"));
         m_search->setPlaceholderText(QStringLiteral("名前で探す"));
         grid->addWidget(m_search, 3, 1, 1, 2);
-        m_themeIcons = iconGrid(QStringLiteral("themeIcons"), this);
-        m_themeIcons->setMinimumHeight(100);
-        grid->addWidget(m_themeIcons, 4, 0, 1, 3);
 
         auto* buttons = new QDialogButtonBox(this);
         m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -102,8 +100,6 @@ public:
         connect(&m_searchTimer, &QTimer::timeout, this, &IconPicker::searchTheme);
         connect(m_search, &QLineEdit::textChanged, &m_searchTimer, qOverload<>(&QTimer::start));
         connect(m_search, &QLineEdit::returnPressed, this, &IconPicker::searchTheme);
-        connect(m_themeIcons, &QListWidget::itemClicked, this, &IconPicker::takeThemeIcon);
-        connect(m_themeIcons, &QListWidget::itemActivated, this, &IconPicker::takeThemeIcon);
 
         load(path, index);
     }
@@ -155,6 +151,16 @@ private:
 
     void searchTheme() {
         m_searchTimer.stop();
+        if (!m_themeIcons) {
+            // Made at the first search: most openings never search, and a list costs its share of
+            // opening the dialog.
+            m_themeIcons = iconGrid(QStringLiteral("themeIcons"), this);
+            m_themeIcons->setMinimumHeight(100);
+            m_grid->addWidget(m_themeIcons, 4, 0, 1, 3);
+            m_themeIcons->show();
+            connect(m_themeIcons, &QListWidget::itemClicked, this, &IconPicker::takeThemeIcon);
+            connect(m_themeIcons, &QListWidget::itemActivated, this, &IconPicker::takeThemeIcon);
+        }
         m_themeIcons->clear();
         for (const icons::ThemeIconMatch& match : icons::searchThemeIcons(m_search->text(), kThemeResults)) {
             auto* item = new QListWidgetItem(iconOf(extractIcon(match.file, 0)), QString(), m_themeIcons);
@@ -172,6 +178,7 @@ private:
     QLineEdit* m_path = nullptr;
     QListWidget* m_icons = nullptr;
     QLineEdit* m_search = nullptr;
+    QGridLayout* m_grid = nullptr;
     QListWidget* m_themeIcons = nullptr;
     QPushButton* m_ok = nullptr;
     QTimer m_searchTimer;

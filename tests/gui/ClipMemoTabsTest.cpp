@@ -1,3 +1,4 @@
+#include "DialogHelpers.h"
 #include "FormHelpers.h"
 #include "dialogs/MessageBox.h"
 #include "settings/ClipMemo.h"
@@ -23,6 +24,7 @@ class ClipMemoTabsTest : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
+        clearPendingQuit(); // the menu runs a loop of its own
         writeIni("[clipmemo]\nmemo1=one\nmemo4=four\n");
         clipMemos.load();
         QGuiApplication::clipboard()->clear();

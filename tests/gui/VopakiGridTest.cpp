@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QThread>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -366,10 +365,6 @@ TEST_F(VopakiGridTest, RunAFileAndTheQuitButton) {
     sendMouse(w.get(), QEvent::MouseButtonPress, cmdAt(0), Qt::MiddleButton, Qt::MiddleButton);
     sendMouse(w.get(), QEvent::MouseButtonRelease, cmdAt(0), Qt::MiddleButton);
     EXPECT_FALSE(w->isVisible());
-    // The quit ended the application's event loops, and with no loop running that lasts: every later
-    // loop (a menu's, a dialog's) would return at once. A run of the application's own loop clears it.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
 }
 
 } // namespace

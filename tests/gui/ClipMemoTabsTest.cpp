@@ -1,4 +1,3 @@
-#include "DialogHelpers.h"
 #include "FormHelpers.h"
 #include "dialogs/MessageBox.h"
 #include "settings/ClipMemo.h"
@@ -24,7 +23,6 @@ class ClipMemoTabsTest : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        clearPendingQuit(); // the menu runs a loop of its own
         writeIni("[clipmemo]\nmemo1=one\nmemo4=four\n");
         clipMemos.load();
         QGuiApplication::clipboard()->clear();

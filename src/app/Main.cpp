@@ -6,6 +6,8 @@
 #include "app/ProfileFile.h"
 #include "app/ShutdownSignals.h"
 #include "app/Startup.h"
+#include "dialogs/lecture.h"
+#include "dialogs/startup.h"
 #include "platform/X11DestroyWatch.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
@@ -111,14 +113,28 @@ int Main(int argc, char** argv) {
     temppop menus(&window);
     menus.captionSearchMenu();
     window.setTemppop(&menus);
-    QObject::connect(&window, &vopaki::firstPainted, &finishStartup);
-    switch (chooseFirstWindow(AppConfig.firstStartup, AppConfig.ifopenlogo)) {
-    case FirstWindow::Welcome:
-    case FirstWindow::Splash:
-        // The welcome and splash screens lead to the launcher; until they exist it comes at once.
-    case FirstWindow::Launcher:
+    // The splash screen leads to the launcher; the welcome screen to the splash screen.
+    const auto showSplash = [&window] {
+        auto* splash = new startup;
+        QObject::connect(splash, &startup::finished, &window, &vopaki::load);
+        splash->show();
+    };
+    const FirstWindow first = chooseFirstWindow(AppConfig.firstStartup, AppConfig.ifopenlogo);
+    if (first == FirstWindow::Launcher) {
+        QObject::connect(&window, &vopaki::firstPainted, &finishStartup);
         window.load();
-        break;
+    } else {
+        // The slots are read now, so that the launcher appears at once when the screens are done;
+        // and "firststartup" = 0 reaches the file before any window shows, so that the welcome
+        // screen comes only once even when this start is cut short.
+        finishStartup();
+        if (first == FirstWindow::Welcome) {
+            auto* welcome = new lecture;
+            QObject::connect(welcome, &lecture::finished, welcome, showSplash);
+            welcome->show();
+        } else {
+            showSplash();
+        }
     }
     const int status = app.exec();
     // Ended before the window was first painted: what start-up wrote still reaches the file.

@@ -269,12 +269,45 @@ _one_viewable_window() {
     DISPLAY=${2:-$DISPLAY} window_viewable "$ws" && WIN=$ws
 }
 
-# wait_window PID [SECONDS] [DISPLAY]: waits until the program shows its one launcher window.
+# The welcome screen of a first start and the splash screen that follows it.
+WELCOME_TITLE='- Welcome vopakidock !! - '
+SPLASH_TITLE='vopakidock startup'
+
+# first_screen PID TITLE [DISPLAY]: the program's viewable window of that title, if any.
+first_screen() {
+    DISPLAY=${3:-$DISPLAY} xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n1
+}
+
+# welcome_click WIN X Y: a click at (X,Y) of the welcome screen's own layout (422 x 248), wherever
+# the window is and however the desktop scales it.
+welcome_click() {
+    read_geometry "$1" || return 1
+    click_at $((WX + $2 * WW / 422)) $((WY + $3 * WH / 248))
+}
+welcome_next() { welcome_click "$1" 348 228; }  # 次へ, on the first page
+welcome_start() { welcome_click "$1" 346 222; } # Vopaki Dock 起動！！, on the second page
+
+# A launcher window, or else the welcome screen, which is then gone through as its user does.
+_launcher_or_welcome() {
+    _one_viewable_window "$1" "${2:-}" && return 0
+    local w
+    w=$(first_screen "$1" "$WELCOME_TITLE" "${2:-}")
+    if [ -n "$w" ]; then
+        log "the welcome screen shows (a first start): 次へ, then Vopaki Dock 起動！！"
+        DISPLAY=${2:-$DISPLAY} welcome_next "$w"
+        DISPLAY=${2:-$DISPLAY} welcome_start "$w"
+    fi
+    return 1
+}
+
+# wait_window PID [SECONDS] [DISPLAY]: waits until the program shows its one launcher window. A
+# first start's welcome screen on the way is gone through by clicks on its buttons (the scenario
+# of the first screens looks at it closely); a splash screen is waited out.
 # Sets WIN and the geometry variables (see read_geometry).
 wait_window() {
     local pid=$1 limit=${2:-10}
     WIN=
-    wait_until "$limit" _one_viewable_window "$pid" "${3:-}" && return 0
+    wait_until "$limit" _launcher_or_welcome "$pid" "${3:-}" && return 0
     log "no viewable launcher window of pid $pid; windows named vopakidock:"
     DISPLAY=${3:-$DISPLAY} xwininfo -root -tree 2>/dev/null | grep -i vopakidock
     return 1

@@ -1,6 +1,8 @@
-// logogen: draws the program's icon for the desktop's application menu.
+// logogen: draws the program's icon for the desktop's application menu, and the wide logo of the
+// splash screen (the icon with the product's name).
 //
-//   logogen RESOURCES          write RESOURCES/appicon/vopakidock-N.png for each size, then check them
+//   logogen RESOURCES          write RESOURCES/appicon/vopakidock-N.png for each size and
+//                              RESOURCES/logo.png, then check them
 //   logogen --check RESOURCES  check them only
 //
 // The icon is drawn on a 64-unit grid at every size: the launcher's dark L-shaped panel with a
@@ -9,6 +11,8 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -67,6 +71,48 @@ QImage draw(int size) {
     return img;
 }
 
+// The wide logo: 244 x 191 units on black, drawn at twice that in pixels so that it stays sharp on
+// screens with twice the density. The lower right, below the name, is left for the version line.
+constexpr int kLogoWidth = 244, kLogoHeight = 191, kLogoScale = 2;
+const QColor kName(0xf6, 0xf5, 0xf4);
+const QColor kNameAccent(0x62, 0xa0, 0xea);
+
+QImage drawLogo() {
+    QImage img(kLogoWidth * kLogoScale, kLogoHeight * kLogoScale, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(kLogoScale, kLogoScale);
+
+    // The icon, drawn afresh at the size it is shown, above the name.
+    const int iconSize = 88;
+    const QImage icon = draw(iconSize * kLogoScale);
+    p.drawImage(QRectF((kLogoWidth - iconSize) / 2.0, 14, iconSize, iconSize), icon);
+
+    // The name in two colours; the font is sized so that the name fills most of the width.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(26);
+    const QString first = QStringLiteral("Vopaki"), second = QStringLiteral("Dock");
+    const QFontMetricsF fm(font);
+    const qreal width = fm.horizontalAdvance(first + QLatin1Char(' ') + second);
+    qreal x = (kLogoWidth - width) / 2;
+    const qreal baseline = 132;
+    p.setFont(font);
+    p.setPen(kName);
+    p.drawText(QPointF(x, baseline), first);
+    x += fm.horizontalAdvance(first + QLatin1Char(' '));
+    p.setPen(kNameAccent);
+    p.drawText(QPointF(x, baseline), second);
+    return img;
+}
+
+QString logoFile(const QString& resources) {
+    return resources + QStringLiteral("/logo.png");
+}
+
 QString fileFor(const QString& resources, int size) {
     return QStringLiteral("%1/appicon/vopakidock-%2.png").arg(resources).arg(size);
 }
@@ -84,6 +130,12 @@ bool check(const QString& resources) {
                          qPrintable(fileFor(resources, size)));
             ok = false;
         }
+    }
+    const QImage logo(logoFile(resources));
+    if (logo.size() != QSize(kLogoWidth * kLogoScale, kLogoHeight * kLogoScale) ||
+        logo.pixelColor(0, 0) != QColor(Qt::black)) {
+        std::fprintf(stderr, "logogen: %s is missing or not the logo\n", qPrintable(logoFile(resources)));
+        ok = false;
     }
     return ok;
 }
@@ -105,6 +157,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "logogen: cannot write %s\n", qPrintable(fileFor(args[0], size)));
             return 1;
         }
+    }
+    if (!drawLogo().save(logoFile(args[0]))) {
+        std::fprintf(stderr, "logogen: cannot write %s\n", qPrintable(logoFile(args[0])));
+        return 1;
     }
     return check(args[0]) ? 0 : 1;
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+
+// The welcome screen of the first start: two pages, how the launcher hides and how slots are
+// registered. It only says when the user is done; whoever opened it decides what comes next.
+class lecture : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kTitle = "- Welcome vopakidock !! - ";
+
+    explicit lecture(QWidget* parent = nullptr);
+
+    // The black strip, the two pages (index 1 is the first page, 0 the second) and their parts.
+    QWidget* Picture1 = nullptr;
+    std::array<QWidget*, 2> Picture2{};
+    std::array<QWidget*, 2> Picture3{};
+    std::array<QLabel*, 2> Label1{}, Label2{}, Label3{};
+    QPushButton* Command1 = nullptr; // Vopaki Dock 起動！！
+    QPushButton* Command2 = nullptr; // 次へ
+
+    void Command2Click(); // to the second page; there is no way back
+    void Command1Click(); // done: the welcome screen closes
+
+signals:
+    void finished();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    bool m_finished = false;
+};
+
+// The slot menu as the second page pictures it: the launcher's own captions, drawn by the same kind
+// of menu, so that the picture always matches what a right click shows.
+QMenu* slotMenuForPicture(QWidget* parent);

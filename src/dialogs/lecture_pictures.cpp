@@ -1,0 +1,122 @@
+// The welcome screen's two pictures, drawn when it opens: the launcher hidden at the screen's lower
+// left, and the slot menu. Both are painted at the screen's own density, so they stay sharp when the
+// desktop scales.
+#include "dialogs/lecture.h"
+#include "window/PackedPicture.h"
+#include "window/pictoform.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+
+QWidget* makeHiddenWindowPicture(QWidget* parent);
+QWidget* makeSlotMenuPicture(QWidget* parent);
+
+QMenu* slotMenuForPicture(QWidget* parent) {
+    // The captions of the slot menu, in its order.
+    auto* menu = new QMenu(parent);
+    for (const char* caption : {"登録・変更", "登録削除", "このソフトのホームページへ", "ターゲット"})
+        menu->addAction(QString::fromUtf8(caption));
+    return menu;
+}
+
+namespace {
+
+// A corner of the desktop with the launcher parked at its left edge: only its rim shows, and the
+// arrow points at it.
+class HiddenWindowPicture : public QWidget {
+public:
+    explicit HiddenWindowPicture(QWidget* parent) : QWidget(parent) {
+        // The launcher's own skin, cut to its outline.
+        const QImage shape = loadPackedPicture(QStringLiteral(":/shape.raw"));
+        const QImage skin = loadPackedPicture(QStringLiteral(":/skin.raw"));
+        m_launcher = QImage(shape.size(), QImage::Format_ARGB32_Premultiplied);
+        m_launcher.fill(Qt::transparent);
+        QPainter p(&m_launcher);
+        p.setClipRegion(pictureToRegion(shape).united(pictureToRegion(skin)));
+        p.drawImage(0, 0, skin);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // The desktop.
+        QLinearGradient sky(0, 0, 0, height());
+        sky.setColorAt(0, QColor(0x3d, 0x6f, 0xa8));
+        sky.setColorAt(1, QColor(0x1f, 0x3f, 0x6b));
+        p.fillRect(rect(), sky);
+        // The launcher, drawn at a third of its size with its bottom on the screen's bottom and all
+        // but its rim beyond the left edge, as it waits after start-up.
+        if (!m_launcher.isNull()) {
+            const qreal scale = 1.0 / 3;
+            const QSizeF size(m_launcher.width() * scale, m_launcher.height() * scale);
+            const QRectF target(6 - size.width(), height() - size.height(), size.width(), size.height());
+            p.drawImage(target, m_launcher);
+        }
+        // The arrow: three light-blue lines pointing to the lower left.
+        p.setPen(QPen(QColor(192, 192, 255), 2, Qt::SolidLine, Qt::RoundCap));
+        const auto at = [](int x, int y) { return QPointF(x / 15.0, y / 15.0); };
+        p.drawLine(at(120, 1560), at(480, 1200));
+        p.drawLine(at(120, 1560), at(240, 1320));
+        p.drawLine(at(360, 1440), at(120, 1560));
+    }
+
+private:
+    QImage m_launcher;
+};
+
+// The slot menu as it pops up, made smaller to fit the picture. The menu is drawn at several times
+// the screen's density and scaled down in one step, so its text stays clear.
+class SlotMenuPicture : public QWidget {
+public:
+    explicit SlotMenuPicture(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const qreal dpr = devicePixelRatioF();
+        if (m_scaled.isNull() || m_scaledFor != dpr) {
+            m_scaled = render(dpr);
+            m_scaledFor = dpr;
+        }
+        QPainter p(this);
+        const QSizeF shown = m_scaled.deviceIndependentSize();
+        p.drawImage(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), m_scaled);
+    }
+
+private:
+    QImage render(qreal dpr) const {
+        QMenu* menu = slotMenuForPicture(nullptr);
+        menu->setFont(font());
+        menu->ensurePolished();
+        menu->adjustSize();
+        const qreal over = 4 * dpr;
+        QImage big(menu->size() * over, QImage::Format_ARGB32_Premultiplied);
+        big.setDevicePixelRatio(over);
+        big.fill(Qt::transparent);
+        menu->render(&big, QPoint(), QRegion(), QWidget::DrawChildren);
+        delete menu;
+        // As large as the picture allows, never larger than the menu itself.
+        const qreal fit =
+            std::min({1.0, width() / qreal(big.width() / over), height() / qreal(big.height() / over)});
+        QImage scaled =
+            big.scaled(QSize(qRound(big.width() / over * fit * dpr), qRound(big.height() / over * fit * dpr)),
+                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        return scaled;
+    }
+
+    QImage m_scaled;
+    qreal m_scaledFor = 0;
+};
+
+} // namespace
+
+QWidget* makeHiddenWindowPicture(QWidget* parent) {
+    return new HiddenWindowPicture(parent);
+}
+
+QWidget* makeSlotMenuPicture(QWidget* parent) {
+    return new SlotMenuPicture(parent);
+}

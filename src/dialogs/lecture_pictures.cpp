@@ -47,12 +47,11 @@ protected:
         sky.setColorAt(0, QColor(0x3d, 0x6f, 0xa8));
         sky.setColorAt(1, QColor(0x1f, 0x3f, 0x6b));
         p.fillRect(rect(), sky);
-        // The launcher, drawn at a third of its size with its bottom on the screen's bottom and all
-        // but its rim beyond the left edge, as it waits after start-up.
+        // The launcher at half its size, its bottom on the screen's bottom and all but the end of
+        // its lower arm beyond the left edge, as it waits after start-up.
         if (!m_launcher.isNull()) {
-            const qreal scale = 1.0 / 3;
-            const QSizeF size(m_launcher.width() * scale, m_launcher.height() * scale);
-            const QRectF target(6 - size.width(), height() - size.height(), size.width(), size.height());
+            const QSizeF size(m_launcher.width() / 2.0, m_launcher.height() / 2.0);
+            const QRectF target(10 - size.width(), height() - size.height(), size.width(), size.height());
             p.drawImage(target, m_launcher);
         }
         // The arrow: three light-blue lines pointing to the lower left.

@@ -14,8 +14,12 @@
 
 namespace {
 
+// The control, or for a label the text it draws, lies inside the window: nothing is cut off by the
+// window's edge.
 void expectWithinWindow(QWidget* window, QWidget* w) {
-    const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (auto* l = qobject_cast<QLabel*>(w))
+        r.setWidth(l->fontMetrics().boundingRect(l->rect(), Qt::TextWordWrap, l->text()).width());
     EXPECT_TRUE(window->rect().contains(r)) << w->objectName().toStdString() << " reaches out of the window";
 }
 
@@ -23,7 +27,7 @@ void expectWithinWindow(QWidget* window, QWidget* w) {
 void expectTextFits(QLabel* l) {
     SCOPED_TRACE(l->objectName().toStdString());
     EXPECT_LE(l->heightForWidth(l->width()), l->height());
-    EXPECT_GE(l->font().pixelSize(), 10) << "too small to read";
+    EXPECT_GE(l->font().pixelSize(), 11) << "too small to read";
 }
 
 int countColour(const QImage& image, QColor colour, int tolerance) {

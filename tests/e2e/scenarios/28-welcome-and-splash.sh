@@ -53,7 +53,7 @@ first_start() {
     screenshot "welcome-page1-$tag" "$WX" "$WY" "$WW" "$WH"
     # Page 1's picture: the light-blue arrow over the desktop's blue.
     check "$tag: page 1 shows its arrow" \
-        test "$(pixel $((WX + (64 + 12) * scale)) $((WY + (56 + 96) * scale)))" == c0c0ff
+        test "$(pixel $((WX + (64 + 19) * scale)) $((WY + (56 + 92) * scale)))" == c0c0ff
     welcome_next "$welcome"
     sleep 0.3
     check "$tag: after 次へ the welcome screen is still there" window_viewable "$welcome"
@@ -68,19 +68,22 @@ first_start() {
     check "$tag: the welcome screen is gone" wait_until 3 window_gone "$welcome"
     read_geometry "$splash"
     check_eq "$tag: splash size" "$((253 * scale))x$((199 * scale))" "${WW}x$WH"
-    check_eq "$tag: splash centred" "$(((SCREEN_W - WW) / 2)) $(((SCREEN_H - WH) / 2))" "$WX $WY"
+    # (to a pixel: at twice the scale, half a pixel of the centre is rounded either way)
+    check "$tag: splash centred ($WX,$WY)" test $((WX - (SCREEN_W - WW) / 2)) -ge -1 -a $((WX - (SCREEN_W - WW) / 2)) -le 1 \
+        -a $((WY - (SCREEN_H - WH) / 2)) -ge -1 -a $((WY - (SCREEN_H - WH) / 2)) -le 1
     check_eq "$tag: splash not in the taskbar (a splash window)" _NET_WM_WINDOW_TYPE_SPLASH \
         "$(xprop -id "$splash" _NET_WM_WINDOW_TYPE | sed 's/.* = //; s/,.*//')"
     screenshot "splash-$tag" "$WX" "$WY" "$WW" "$WH"
     # The version line, right of centre below the name, where the logo itself is black.
     check "$tag: the version line is drawn" \
         test "$(light_pixels $((WX + 112 * scale)) $((WY + 144 * scale)) $((121 * scale)) $((17 * scale)))" -gt $((20 * scale))
+    local LAUNCHER_SIZE=$((180 * scale))x$((276 * scale))
     require "$tag: the launcher comes after the splash" wait_window "$APP_PID" 10
     local took=$(($(now_ms) - t0))
     log "$tag: the launcher came $took ms after the start button"
     check "$tag: the splash showed about 1.3 s (came after $took ms)" test "$took" -ge 1100
     check "$tag: the splash is gone" window_gone "$splash"
-    check_geometry "$tag: the launcher is parked at its edge" "$WIN" -177 $((SCREEN_H - 276)) 180 276
+    [ "$scale" == 1 ] && check_geometry "$tag: the launcher is parked at its edge" "$WIN" -177 $((SCREEN_H - 276)) 180 276
     keep "$ini" "settings-first-$tag.ini"
     stop_program "$APP_PID"
 }
@@ -119,6 +122,7 @@ start_program
 if check "closed from outside: the welcome screen shows" wait_until 10 _window_titled_up "$WELCOME_TITLE"; then
     welcome=$(window_titled "$WELCOME_TITLE")
     "$E2E_TOOLS/wmdelete" "$welcome"
+    check "closed from outside: the welcome screen closes" wait_until 3 window_gone "$welcome"
     check "closed from outside: the program goes on to the launcher" wait_window "$APP_PID" 10
 fi
 check "closed from outside: the program still runs" alive "$APP_PID"

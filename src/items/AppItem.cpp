@@ -1,7 +1,7 @@
 #include "items/AppItem.h"
 
-#include "app/INICont.h"
 #include "items/Module1.h"
+#include "settings/INICont.h"
 
 #include <optional>
 

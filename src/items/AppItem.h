@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppConfig.h"
 #include "items/IconLoader.h"
+#include "settings/AppConfig.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "window/temppop.h"
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
 #include "window/vopaki.h"
 
 #include <QActionGroup>

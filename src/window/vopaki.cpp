@@ -1,11 +1,11 @@
 // The launcher window: building it from the settings, its place on the screen, painting, unloading.
 #include "window/vopaki.h"
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
 #include "services/mVolCtrl.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
 #include "window/Grid.h"
 #include "window/PackedPicture.h"
 #include "window/Skin.h"

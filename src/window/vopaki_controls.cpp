@@ -1,8 +1,8 @@
 // The launcher window's sliding out and hiding, the drag bar, the buttons and the ClipMemo tabs.
-#include "app/AppConfig.h"
-#include "app/INICont.h"
 #include "dialogs/MessageBox.h"
 #include "items/Module1Gui.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
 #include "window/X11Focus.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"

@@ -1,9 +1,9 @@
 // The launcher window's grid: painting the slots, the pointer over the window, presses, clicks and
 // the exchange of two slots, scrolling by the list buttons and the wheel.
-#include "app/AppConfig.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
 #include "services/mVolCtrl.h"
+#include "settings/AppConfig.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"
 

@@ -1,8 +1,8 @@
 #include "items/launchSlot.h"
 #include "Sandbox.h"
-#include "app/INICont.h"
 #include "dialogs/MessageBox.h"
 #include "items/AppItem.h"
+#include "settings/INICont.h"
 
 #include <QDir>
 #include <QFile>

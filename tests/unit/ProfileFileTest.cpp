@@ -1,6 +1,6 @@
-#include "app/ProfileFile.h"
+#include "settings/ProfileFile.h"
 #include "TestFiles.h"
-#include "app/INICont.h"
+#include "settings/INICont.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "app/AppConfig.h"
+#include "settings/AppConfig.h"
 
-#include "app/INICont.h"
+#include "settings/INICont.h"
 
 #include <algorithm>
 #include <cmath>

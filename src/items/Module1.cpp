@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "items/GioLibrary.h"
+#include "platform/GioLibrary.h"
 
 #include <fcntl.h>
 #include <memory>

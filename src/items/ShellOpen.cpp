@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "items/GioLibrary.h"
+#include "platform/GioLibrary.h"
 
 #include <memory>
 

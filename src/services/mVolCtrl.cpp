@@ -1,6 +1,6 @@
 #include "services/mVolCtrl.h"
 
-#include "app/LateLibrary.h"
+#include "platform/LateLibrary.h"
 #include "services/VolumeMath.h"
 
 #include <pulse/context.h>

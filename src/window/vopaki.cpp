@@ -3,13 +3,13 @@
 
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
+#include "platform/X11Focus.h"
 #include "services/mVolCtrl.h"
 #include "settings/AppConfig.h"
 #include "settings/INICont.h"
 #include "window/Grid.h"
 #include "window/PackedPicture.h"
 #include "window/Skin.h"
-#include "window/X11Focus.h"
 #include "window/pictoform.h"
 
 #include <QCloseEvent>

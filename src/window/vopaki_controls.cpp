@@ -1,6 +1,6 @@
 // The launcher window's sliding out and hiding, the drag bar, the buttons and the ClipMemo tabs.
 #include "dialogs/MessageBox.h"
-#include "items/Module1Gui.h"
+#include "dialogs/Module1Gui.h"
 #include "platform/X11Focus.h"
 #include "settings/AppConfig.h"
 #include "settings/INICont.h"

@@ -1,7 +1,7 @@
 #include "FormHelpers.h"
 #include "Sandbox.h"
 #include "dialogs/MessageBox.h"
-#include "items/Module1Gui.h"
+#include "dialogs/Module1Gui.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"
 

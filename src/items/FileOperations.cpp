@@ -1,4 +1,4 @@
-#include "items/Module1Gui.h"
+#include "dialogs/Module1Gui.h"
 
 #include "dialogs/MessageBox.h"
 #include "items/Module1.h"

@@ -6,6 +6,7 @@
 #include <optional>
 
 std::array<AppItem, kMaxSlots + 1> appItems;
+int32_t currentSlot = 0;
 
 namespace {
 

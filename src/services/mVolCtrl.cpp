@@ -1,6 +1,6 @@
 #include "services/mVolCtrl.h"
 
-#include "platform/LateLibrary.h"
+#include "platform/PulseLibrary.h"
 #include "services/VolumeMath.h"
 
 #include <pulse/context.h>
@@ -24,45 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The client library is loaded when the mixer is first needed, not with the program: a launcher
-// whose volume slots are never used keeps the sound server's client libraries (about 1.5 MB with
-// the codecs they bring) out of memory and out of its start-up. Without the library, there is
-// simply no mixer.
-#define VOPAKI_PULSE_FUNCTIONS(X)                                                                            \
-    X(pa_mainloop_new)                                                                                       \
-    X(pa_mainloop_free)                                                                                      \
-    X(pa_mainloop_get_api)                                                                                   \
-    X(pa_mainloop_prepare)                                                                                   \
-    X(pa_mainloop_poll)                                                                                      \
-    X(pa_mainloop_dispatch)                                                                                  \
-    X(pa_mainloop_iterate)                                                                                   \
-    X(pa_context_new)                                                                                        \
-    X(pa_context_connect)                                                                                    \
-    X(pa_context_disconnect)                                                                                 \
-    X(pa_context_unref)                                                                                      \
-    X(pa_context_get_state)                                                                                  \
-    X(pa_context_get_sink_info_by_name)                                                                      \
-    X(pa_context_set_sink_volume_by_index)                                                                   \
-    X(pa_operation_get_state)                                                                                \
-    X(pa_operation_cancel)                                                                                   \
-    X(pa_operation_unref)                                                                                    \
-    X(pa_cvolume_valid)                                                                                      \
-    X(pa_cvolume_set)                                                                                        \
-    X(pa_cvolume_avg)
-
-struct PulseLibrary {
-    static constexpr const char* kSoname = "libpulse.so.0";
-    VOPAKI_PULSE_FUNCTIONS(VOPAKI_LATE_POINTER)
-    bool resolve(void* library) {
-        bool found = true;
-        VOPAKI_PULSE_FUNCTIONS(VOPAKI_LATE_RESOLVE)
-        return found;
-    }
-};
-// Null when the library cannot be loaded; asked for by connect() before anything else.
-const PulseLibrary* pulse() {
-    return lateLibrary<PulseLibrary>();
-}
 bool g_opened = false; // openMasterVolume has run (and closeMasterVolume not since)
 
 // The most one public call waits for the server, connecting included: a click must not freeze the

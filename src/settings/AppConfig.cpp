@@ -4,46 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 AppConfigRecord AppConfig;
 std::array<SearchEngine, kSearchEngineCount> searchEngines;
 QStringList commandHistory;
 std::array<QString, kClipMemoCount> clipMemos;
 
-namespace {
-
-const QString kSetting = QStringLiteral("Setting");
-
-int16_t readShort(const QString& key, int16_t def) {
-    const int32_t v = getIniInt(kSetting, key, def);
-    // A number the field cannot hold is not one the program can use.
-    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
-        return def;
-    return static_cast<int16_t>(v);
-}
-
-RgbSetting readColour(const QString& prefix, int16_t def) {
-    auto part = [&](const char* suffix) {
-        return static_cast<int16_t>(
-            std::clamp(getIniInt(kSetting, prefix + QLatin1String(suffix), def), 0, 255));
-    };
-    RgbSetting c;
-    c.r = part("r");
-    c.g = part("g");
-    c.b = part("b");
-    return c;
-}
-
-} // namespace
-
 namespace appconfig {
 
 int32_t effectiveMaxicon(int32_t stored) {
-    int32_t n = std::clamp(stored, kMinSlots, kMaxSlots);
-    if (n % 2 != 0)
-        ++n; // kMaxSlots is even, so this stays in range
-    return n;
+    return setting::maxicon.bring(stored);
 }
 
 int32_t lastScrollRowFor(int32_t maxicon) {
@@ -51,7 +21,7 @@ int32_t lastScrollRowFor(int32_t maxicon) {
 }
 
 bool parseCmdEnabled(const QString& word) {
-    return word.compare(u"True", Qt::CaseInsensitive) == 0;
+    return word.compare(u"True", Qt::CaseInsensitive) == 0; // as setting::isTrueWord
 }
 
 SearchEngine defaultSearchEngine(int row) {
@@ -79,33 +49,32 @@ SearchEngine defaultSearchEngine(int row) {
 }
 
 void readGeneral(AppConfigRecord& cfg) {
-    cfg.IsWinHUse = getIniInt(kSetting, QStringLiteral("IsWinHUse"), 1);
-    cfg.ifopenlogo = getIniInt(kSetting, QStringLiteral("ifopenlogo"), 1);
-    cfg.firstStartup = getIniInt(kSetting, QStringLiteral("firstStartup"), -1) != 0;
-    cfg.closeLimitTime = getIniInt(kSetting, QStringLiteral("closeLimitTime"), 0);
-    cfg.maxicon = effectiveMaxicon(getIniInt(kSetting, QStringLiteral("maxicon"), 28));
-    cfg.moveValue = readShort(QStringLiteral("moveValue"), 3);
+    using namespace setting;
+    cfg.IsWinHUse = read(IsWinHUse);
+    cfg.ifopenlogo = read(ifopenlogo);
+    cfg.firstStartup = read(firstStartup) != 0;
+    cfg.closeLimitTime = read(closeLimitTime);
+    cfg.maxicon = read(maxicon);
+    cfg.moveValue = static_cast<int16_t>(read(moveValue));
     cfg.lastScrollRow = lastScrollRowFor(cfg.maxicon);
-    putIniString(kSetting, QStringLiteral("firststartup"), QStringLiteral("0"));
-    cfg.vopakiStyle = getIniInt(kSetting, QStringLiteral("vopakiStyle"), 0);
-    cfg.folderdropfilemode = getIniInt(kSetting, QStringLiteral("folderdropfilemode"), 1);
-    cfg.volumewheelcnt = getIniInt(kSetting, QStringLiteral("volumewheelcnt"), 1);
-    cfg.cmdenabled =
-        parseCmdEnabled(getIniString(kSetting, QStringLiteral("cmdenabled"), QStringLiteral("False")));
-    cfg.spaceok = readShort(QStringLiteral("spaceok"), 0);
-    cfg.ctrlbackspace = readShort(QStringLiteral("ctrlbackspace"), 0);
-    cfg.missclear = readShort(QStringLiteral("missclear"), 1);
+    write(firstStartup, 0);
+    cfg.vopakiStyle = read(vopakiStyle);
+    cfg.folderdropfilemode = read(folderdropfilemode);
+    cfg.volumewheelcnt = read(volumewheelcnt);
+    cfg.cmdenabled = parseCmdEnabled(read(cmdenabled));
+    cfg.spaceok = static_cast<int16_t>(read(spaceok));
+    cfg.ctrlbackspace = static_cast<int16_t>(read(ctrlbackspace));
+    cfg.missclear = static_cast<int16_t>(read(missclear));
 }
 
 void readAppearance(AppConfigRecord& cfg) {
-    cfg.clipmemomsg = readShort(QStringLiteral("clipmemomsg"), 0);
-    cfg.skinfile = getIniString(kSetting, QStringLiteral("skinfile"), QStringLiteral("default"));
-    cfg.textboxcolor = readColour(QStringLiteral("textboxcolor"), 255);
-    cfg.textboxwordscolor = readColour(QStringLiteral("textboxwordscolor"), 0);
-    cfg.statuswordscolor = readColour(QStringLiteral("statuswordscolor"), 255);
-    cfg.useSearchEngine = getIniInt(kSetting, QStringLiteral("useSearchEngine"), 0);
-    if (cfg.useSearchEngine < 0 || cfg.useSearchEngine >= kSearchEngineCount)
-        cfg.useSearchEngine = 0;
+    using namespace setting;
+    cfg.clipmemomsg = static_cast<int16_t>(read(clipmemomsg));
+    cfg.skinfile = read(skinfile);
+    cfg.textboxcolor = read(textboxcolor);
+    cfg.textboxwordscolor = read(textboxwordscolor);
+    cfg.statuswordscolor = read(statuswordscolor);
+    cfg.useSearchEngine = read(useSearchEngine);
 }
 
 void loadCommandHistory(QStringList& history) {
@@ -125,11 +94,10 @@ void loadClipMemos(std::array<QString, kClipMemoCount>& memos) {
 void loadSearchEngines(std::array<SearchEngine, kSearchEngineCount>& engines) {
     for (int i = 0; i < kSearchEngineCount; ++i) {
         const SearchEngine def = defaultSearchEngine(i);
-        engines[i].name = getIniString(kSetting, QStringLiteral("searchenginename_%1").arg(i), def.name);
+        engines[i].name = getIniString(setting::section(), setting::searchEngineNameKey(i), def.name);
         engines[i].address =
-            getIniString(kSetting, QStringLiteral("searchengineaddress_%1").arg(i), def.address);
-        engines[i].suffix =
-            getIniString(kSetting, QStringLiteral("searchengineopticaladd_%1").arg(i), def.suffix);
+            getIniString(setting::section(), setting::searchEngineAddressKey(i), def.address);
+        engines[i].suffix = getIniString(setting::section(), setting::searchEngineSuffixKey(i), def.suffix);
     }
 }
 

@@ -7,9 +7,11 @@
 #include "services/mVolCtrl.h"
 #include "settings/AppConfig.h"
 #include "settings/INICont.h"
+#include "settings/SettingKeys.h"
 #include "window/Grid.h"
 #include "window/PackedPicture.h"
 #include "window/Skin.h"
+#include "window/SlotActions.h"
 #include "window/pictoform.h"
 
 #include <QCloseEvent>
@@ -20,9 +22,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
-
-int32_t currentSlot = 0;
-bool winKeyHookActive = false;
 
 namespace {
 
@@ -59,6 +58,7 @@ vopaki::vopaki(QWidget* parent)
     setMouseTracking(true);
     setAcceptDrops(true);
 
+    connectSlotActions();
     m_timer1.setInterval(HideRule::kTickMs);
     connect(&m_timer1, &QTimer::timeout, this, &vopaki::timerTick);
 
@@ -121,7 +121,7 @@ void vopaki::load() {
 
     // The top: the stored one, or worked out from the panels; always on the screen.
     const QRect screen = currentScreen()->geometry();
-    int top = getIniInt(QStringLiteral("Setting"), QStringLiteral("Top"), -1);
+    int top = setting::read(setting::top);
     top = initialTopTwips(top, screen.height() * kTwipsPerPixel, heightTwips(), taskbar());
     m_topTw = clampTopTwips(top, screen, m_baseSize.height());
 
@@ -135,7 +135,7 @@ void vopaki::load() {
     closeWindow();
     setTopMost(true);
     placeControls();
-    drawFace(0, 0);
+    drawFace(kHighlightNone, 0);
     launch::setStatusHandler([this](const QString& text) { setStatus(text); });
     watchScreen();
 }
@@ -161,7 +161,7 @@ void vopaki::resolvePendingIcons(int32_t from) {
     }
     if (onPage) {
         clearFace();
-        drawFace(0, 0);
+        drawFace(kHighlightNone, 0);
     }
     if (to < last)
         QTimer::singleShot(0, this, [this, to] { resolvePendingIcons(to + 1); });

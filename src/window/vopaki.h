@@ -19,11 +19,6 @@ class QLineEdit;
 class QScreen;
 class temppop;
 
-// The slot that menus, dialogs, clicks and drops act on: set by the last press or drop on the grid.
-extern int32_t currentSlot;
-// True while the Windows-key hook is installed; the status line then says so.
-extern bool winKeyHookActive;
-
 // The launcher window: a frameless, skinned window that parks beyond the screen edge with a sliver
 // left on screen, and slides out when the pointer reaches it.
 class vopaki : public QWidget {
@@ -41,6 +36,7 @@ public:
     bool windowOpen() const { return m_windowOpen; }
 
     // The grid.
+    // Draws the visible icons, and the highlight `flagButton` (a FaceHighlight) of control flagbuttonNO.
     void drawFace(int flagButton, int flagbuttonNO);
     void checkIcon(int32_t slot);
     void checkiconMoveType(int32_t oldNum, int32_t nowNum);

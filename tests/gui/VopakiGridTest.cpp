@@ -2,6 +2,7 @@
 #include "Sandbox.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Module1Gui.h"
+#include "platform/KeyHook.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"
 

@@ -1,7 +1,11 @@
 #include "app/Main.h"
 
 #include "app/InstanceLock.h"
+#include "app/ShutdownSignals.h"
 #include "app/Startup.h"
+#include "platform/X11DestroyWatch.h"
+#include "settings/INICont.h"
+#include "settings/ProfileFile.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
 
@@ -59,6 +63,10 @@ int Main(int argc, char** argv) {
     releaseMessages();
     QApplication::setApplicationName(QStringLiteral("vopakidock"));
     QApplication::setApplicationVersion(QStringLiteral(VOPAKI_VERSION_STRING));
+    // The launcher is a tool window, which Qt does not count as a main window: left to itself, Qt
+    // would end the program whenever a message box or dialog closed while no other window was up.
+    // The program ends only through the launcher's own close (its quit button, the shutdown signals).
+    QApplication::setQuitOnLastWindowClosed(false);
 
     InstanceLock lock;
     if (!lock.tryAcquire())
@@ -67,6 +75,16 @@ int Main(int argc, char** argv) {
     loadStartupState();
 
     vopaki window;
+    ShutdownSignals shutdownSignals;
+    QObject::connect(&shutdownSignals, &ShutdownSignals::requested, &window, &QWidget::close);
+    // A window of ours that another program destroys is closed as its user would close it: a box or
+    // dialog as by Escape, the launcher as by its quit button.
+    X11DestroyWatch destroyWatch([](quintptr id) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId() == id)
+                QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+    });
+    app.installNativeEventFilter(&destroyWatch);
     temppop menus(&window);
     menus.captionSearchMenu();
     window.setTemppop(&menus);
@@ -79,5 +97,8 @@ int Main(int argc, char** argv) {
         window.load();
         break;
     }
-    return app.exec();
+    const int status = app.exec();
+    // Ended before the window was first painted: what start-up wrote still reaches the file.
+    INICont::settingsFile().endBatch();
+    return status;
 }

@@ -257,5 +257,7 @@ void vopaki::closeEvent(QCloseEvent* e) {
     for (int n = 0; n <= AppConfig.maxicon && n <= kMaxSlots; ++n)
         appItems[n].appIconHandle = IconHandle();
     e->accept();
-    QCoreApplication::quit();
+    // Every event loop ends, including that of a box or dialog still open; quit() would first ask
+    // the other windows to close and give up when one of them declines.
+    QCoreApplication::exit(0);
 }

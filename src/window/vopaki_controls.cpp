@@ -167,8 +167,8 @@ void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifier
         }
         break;
     case kCmdSettings:
-        setVisible(false);
-        closeWindow();
+        // The settings dialog hides the launcher while it is open and shows it again when it closes;
+        // the button itself leaves the window alone, so that it can never stay hidden.
         emit settingsRequested();
         break;
     case kCmdRunFile: {

@@ -528,6 +528,46 @@ slot_cell_centre() {
     echo $((4 + 34 * ((slot - 1) % 2) + 16)) $((4 + 34 * ((slot - 1) / 2 - row0) + 16))
 }
 
+# --- boxes and dialogs -------------------------------------------------------------------------
+
+# window_titled TITLE: the program's viewable window of that title (a regular expression), if any.
+window_titled() { xdotool search --all --onlyvisible --pid "$APP_PID" --name "^$1\$" 2>/dev/null | head -n1; }
+_window_titled_up() { [ -n "$(window_titled "$1")" ]; }
+
+# window_gone WIN: the window is no longer on the screen (unmapped or destroyed).
+window_gone() { ! window_viewable "$1"; }
+
+# wait_box TITLE: waits (5 s) for the program's box or dialog of that title; BOX is its id.
+wait_box() {
+    BOX=
+    wait_until 5 _window_titled_up "$1" || return 1
+    BOX=$(window_titled "$1")
+}
+
+# click_button WIN [ROW]: a click on the rightmost button of a box or dialog, in the ROWth row from
+# the bottom (Qt lays them out 11 px from the edges, 80 px wide, rows 30 px apart).
+click_button() {
+    read_geometry "$1" || return 1
+    click_at $((WX + WW - 52)) $((WY + WH - 24 - 30 * (${2:-1} - 1)))
+}
+
+# dismiss WIN Return|Escape|click: closes a box the way a user does.
+dismiss() {
+    case $2 in
+    click) click_button "$1" ;;
+    *) xdotool key "$2" ;;
+    esac
+}
+
+# goes_on_after WHAT: the program still runs (the scenario ends when not), and the launcher window
+# (WIN) hides with the pointer away and comes out again at the sliver.
+goes_on_after() {
+    require "$1: the program still runs" stays_alive "$APP_PID" 0.3
+    pointer_to 600 100
+    check "$1: the window hides" wait_until 3 window_x_is "$WIN" -177
+    check "$1: it comes out again at the sliver" slide_out "$WIN"
+}
+
 # --- slots and icons ---------------------------------------------------------------------------
 
 # make_icon FILE RRGGBB: a 32 x 32 icon of one solid colour, as XPM (a text picture format).

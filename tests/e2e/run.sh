@@ -10,7 +10,7 @@
 # without .sh, or by their NN) runs only those.
 #
 # Prints one line per scenario, then "N passed, M failed"; exits 1 when any failed.
-# E2E_TIMEOUT: seconds a scenario may take (default 30). E2E_KEEP=1 keeps the test folders.
+# E2E_TIMEOUT: seconds a scenario may take (default 30; a scenario may name its own limit). E2E_KEEP=1 keeps the test folders.
 set -u -o pipefail
 
 if [ $# -lt 3 ]; then
@@ -57,7 +57,6 @@ if [ ${#scenarios[@]} -eq 0 ]; then
     exit 2
 fi
 
-limit_ms=$((${E2E_TIMEOUT:-30} * 1000))
 now_ms() {
     local t=${EPOCHREALTIME//[!0-9]/}
     echo $((10#$t / 1000))
@@ -86,6 +85,9 @@ for f in "${scenarios[@]}"; do
     export ART=$ARTS/$name
     rm -rf "$ART"
     mkdir -p "$ART"
+    # A scenario that needs longer says so in a line "# e2e-timeout: SECONDS".
+    limit=$(sed -n 's/^# e2e-timeout: \([0-9][0-9]*\)$/\1/p' "$f" | head -n1)
+    limit_ms=$((${limit:-${E2E_TIMEOUT:-30}} * 1000))
     t0=$(now_ms)
     # shellcheck disable=SC2016 # expanded by the inner shell
     setsid bash -c 'source "$1"; source "$2"' e2e "$HERE/lib.sh" "$f" </dev/null >"$ART/log" 2>&1 &
@@ -116,7 +118,7 @@ for f in "${scenarios[@]}"; do
     else
         failed=$((failed + 1))
         echo "FAIL  $name ($secs)"
-        [ $timed_out -eq 1 ] && echo "    took longer than ${E2E_TIMEOUT:-30} s and was stopped"
+        [ $timed_out -eq 1 ] && echo "    took longer than $((limit_ms / 1000)) s and was stopped"
         sed 's/^/    /' "$ART/failures" 2>/dev/null
         echo "    log: $ART/log"
     fi

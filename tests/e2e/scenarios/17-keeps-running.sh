@@ -1,0 +1,94 @@
+# shellcheck shell=bash
+# e2e-timeout: 90
+# The launcher runs until its user ends it. Every box and dialog it can show is dismissed the ways a
+# user does (Enter, Escape, a click on its button); after each the program still runs, the window
+# hides when the pointer leaves and comes out again at the sliver. Boxes: the missing target of a
+# slot click (a program, a folder, a FIFO as the document) and of a named command. Dialogs: the
+# run-a-file button's file dialog, cancelled and confirmed. The settings button leaves the window
+# as it is.
+
+# shellcheck source=tests/e2e/lib_desktop.sh
+source "$E2E_SRC/tests/e2e/lib_desktop.sh"
+begin_desktop_scenario
+require "the recorder is the desktop's default handler for text" register_open_handler text/plain
+mkfifo "$T/pipe"
+doc="$T/読む メモ.txt"
+printf 'メモ\n' >"$doc"
+{
+    printf '[Setting]\nfirststartup=0\ncmdenabled=True\n'
+    printf '[Command]\ncmdcnt=1\n0cmd=gonecmd\n0flag=0\n0path=%s\n' "$T/gone-tool"
+} >"$ini"
+add_slot "$ini" 1 "appPath=$T/gone-program" appToolTip=program appFlag=1
+add_slot "$ini" 2 "appPath=$T/gone-folder" appToolTip=folder appFlag=2
+add_slot "$ini" 3 "appPath=$T/pipe" appToolTip=pipe appFlag=3
+
+start_program VOPAKI_RECORDER_DIR="$rec"
+require "the launcher window appears" wait_window "$APP_PID" 20
+require "the window slides out" slide_out "$WIN"
+wy=$WY
+keep "$ini" settings-before.ini
+
+# --- the missing-target box of a slot click, three kinds, each dismissed three ways --------------
+for how in Return Escape click; do
+    for slot in 1 2 3; do
+        what="slot $slot, the box dismissed by $how"
+        read -r x y < <(slot_cell_centre $slot)
+        click_at "$x" $((wy + y))
+        if check "$what: the box 警告 shows" wait_box 警告; then
+            [ "$how$slot" == Return1 ] && screenshot slot-box
+            dismiss "$BOX" "$how"
+            check "$what: the box closes" wait_until 3 window_gone "$BOX"
+        fi
+        goes_on_after "$what"
+    done
+done
+
+# --- the same box from the command box: a named command whose program is gone -------------------
+for how in Return Escape click; do
+    what="named command, the box dismissed by $how"
+    click_at $((BOX_X + 60)) $((wy + BOX_Y + 6))
+    type_in_box "$wy" gonecmd
+    xdotool key Return
+    if check "$what: the box 警告 shows" wait_box 警告; then
+        dismiss "$BOX" "$how"
+        check "$what: the box closes" wait_until 3 window_gone "$BOX"
+    fi
+    goes_on_after "$what"
+done
+
+# --- the run-a-file button's dialog: cancelled by Escape and by its button, confirmed by Enter and
+# by its button (the file then opens with its handler) ---------------------------------------------
+fd_title="vopakidock - ファイルを開く"
+for how in Escape click-cancel Return click-open; do
+    what="the file dialog, $how"
+    click_at 27 $((wy + 265))
+    if check "$what: the dialog shows" wait_box "$fd_title"; then
+        case $how in
+        Escape) dismiss "$BOX" Escape ;;
+        click-cancel) click_button "$BOX" 1 ;;
+        Return | click-open)
+            paste_keys "$wy" "$doc" # the file name box has the focus
+            if [ $how == Return ]; then
+                xdotool key Return
+            else
+                # The first click closes the list of completions that typing opened, as it would for
+                # a user; the second reaches the button.
+                click_button "$BOX" 2
+                wait_until 1 window_gone "$BOX" || click_button "$BOX" 2
+            fi
+            if check "$what: the chosen file is opened" next_record "$rec"; then
+                check_eq "$what: the file handed to its handler" "$doc" "$(local_path "$(record_get "$REC" '.args[0]')")"
+            fi
+            ;;
+        esac
+        check "$what: the dialog closes" wait_until 3 window_gone "$BOX"
+    fi
+    goes_on_after "$what"
+done
+
+# --- the settings button: until its dialog exists, the window stays out and the program runs -----
+click_at 11 $((wy + 265))
+check "the settings button: the window stays out" holds 0.5 window_x_is "$WIN" 0
+goes_on_after "the settings button"
+
+check "nothing was written over the settings" cmp -s "$ART/settings-before.ini" "$ini"

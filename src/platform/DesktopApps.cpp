@@ -9,7 +9,10 @@
 namespace {
 
 struct GObjectDeleter {
-    void operator()(gpointer object) const { gio()->g_object_unref(object); }
+    void operator()(gpointer object) const {
+        if (object)
+            gio()->g_object_unref(object);
+    }
 };
 template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
 
@@ -38,6 +41,14 @@ GCharPtr contentTypeOf(const QByteArray& localPath) {
     return GCharPtr(gio()->g_content_type_guess(localPath.constData(), nullptr, 0, nullptr));
 }
 
+// Only once gio() has been found.
+GObjectPtr<GAppLaunchContext> launchContext(const QStringList& unset) {
+    GObjectPtr<GAppLaunchContext> ctx(gio()->g_app_launch_context_new());
+    for (const QString& name : unset)
+        gio()->g_app_launch_context_unsetenv(ctx.get(), name.toUtf8().constData());
+    return ctx;
+}
+
 } // namespace
 
 namespace desktopapps {
@@ -59,6 +70,28 @@ QString defaultProgramFor(const QString& path) {
     if (!resolved)
         return {};
     return QFile::decodeName(resolved.get());
+}
+
+bool launchDesktopEntry(const QString& path, const QStringList& unset) {
+    if (!gio())
+        return false;
+    GObjectPtr<GDesktopAppInfo> app(
+        gio()->g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
+    if (!app)
+        return false;
+    auto ctx = launchContext(unset);
+    // A desktop entry's application is a GAppInfo (an interface of the same object).
+    return gio()->g_app_info_launch(reinterpret_cast<GAppInfo*>(app.get()), nullptr, ctx.get(), nullptr);
+}
+
+bool openWithDefaultHandler(const QString& uri, const QStringList& unset) {
+    if (!gio())
+        return false;
+    auto ctx = launchContext(unset);
+    GError* rawError = nullptr;
+    const bool ok = gio()->g_app_info_launch_default_for_uri(uri.toUtf8().constData(), ctx.get(), &rawError);
+    GErrorPtr error(rawError);
+    return ok;
 }
 
 } // namespace desktopapps

@@ -72,6 +72,13 @@ QString defaultProgramFor(const QString& path) {
     return QFile::decodeName(resolved.get());
 }
 
+bool typeCanBeRun(const QString& path) {
+    if (!gio())
+        return false;
+    const GCharPtr type = contentTypeOf(QFile::encodeName(path));
+    return type && gio()->g_content_type_can_be_executable(type.get());
+}
+
 bool launchDesktopEntry(const QString& path, const QStringList& unset) {
     if (!gio())
         return false;

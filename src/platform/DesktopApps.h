@@ -8,6 +8,8 @@ namespace desktopapps {
 // The full path of the program that the desktop opens the existing file `path` with (its default
 // application for the file's type, found on PATH); empty when there is none or it cannot be told.
 QString defaultProgramFor(const QString& path);
+// Whether the desktop says the file's content type can be run (a binary or a script).
+bool typeCanBeRun(const QString& path);
 // Starts the application of the desktop entry file `path`; false when it is none or does not start.
 // The variables named in `unset` do not reach it.
 bool launchDesktopEntry(const QString& path, const QStringList& unset);

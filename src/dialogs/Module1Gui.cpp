@@ -1,9 +1,9 @@
 #include "dialogs/Module1Gui.h"
 
 #include "dialogs/FileOperationDialogs.h"
+#include "dialogs/OpenFileDialog.h"
 #include "items/FileOperations.h"
 #include "items/Module1.h"
-#include "items/OpenFileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -2,8 +2,11 @@
 # Checks that each folder of src/ includes only from its own layer and the layers below it:
 #   settings, platform  <  items  <  window, services, dialogs  <  app
 # (hook, the keyboard-hook library, stands beside them and uses settings and platform only).
+# Below the forms (settings, platform, items) no file includes a Qt Widgets header; give the QtWidgets
+# include folder as the second argument to have that checked too.
 set -euo pipefail
 src=${1:-$(dirname "$0")/../src}
+widgets=${2:-}
 cd "$src"
 
 allowed() { # folder -> the folders it may include from
@@ -34,6 +37,18 @@ for file in $(find . -name '*.cpp' -o -name '*.h' | sort); do
             status=1
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+    case $folder in
+    settings | platform | items) ;;
+    *) continue ;;
+    esac
+    [ -n "$widgets" ] || continue
+    while IFS= read -r header; do
+        name=${header#QtWidgets/}
+        if [ -e "$widgets/$name" ]; then
+            echo "$file includes <$header>: no widgets below the forms"
+            status=1
+        fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file")
 done
 [ $status -eq 0 ] && echo "layers: every include goes to the same layer or one below"
 exit $status

@@ -11,6 +11,7 @@
 
 #include "items/ShellOpen.h"
 #include "settings/AppConfig.h"
+#include "settings/ClipMemo.h"
 #include "settings/INICont.h"
 #include "settings/ProfileFile.h"
 #include "settingsgen.h"
@@ -111,7 +112,7 @@ template <class Reader> Tally startupReads(Reader& r) {
         text(item, QStringLiteral("appCmdLineOption"), QString());
     }
 
-    for (int i = 0; i < kClipMemoCount; ++i)
+    for (int i = 0; i < ClipMemo::kCount; ++i)
         text(QStringLiteral("clipmemo"), QStringLiteral("memo%1").arg(i), QString());
 
     t.sum += num(setting, QStringLiteral("clipmemomsg"), 0);

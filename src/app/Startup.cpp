@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "items/AppItem.h"
+#include "settings/ClipMemo.h"
 #include "settings/INICont.h"
 #include "settings/ProfileFile.h"
 
@@ -31,7 +32,7 @@ void loadStartupState() {
     writeVersionStamp();
     appconfig::readGeneral(AppConfig);
     appconfig::loadCommandHistory(commandHistory);
-    appconfig::loadClipMemos(clipMemos);
+    clipMemos.load();
     appconfig::readAppearance(AppConfig);
     appconfig::loadSearchEngines(searchEngines);
 }

@@ -10,7 +10,6 @@
 
 // Entries the command history keeps, most recent first.
 inline constexpr int kMaxHistory = 256;
-inline constexpr int kClipMemoCount = 8;
 
 // The general settings of the section "Setting", one field per key; before they are read, each holds
 // its key's default.
@@ -48,7 +47,6 @@ struct SearchEngine {
 extern AppConfigRecord AppConfig;
 extern std::array<SearchEngine, kSearchEngineCount> searchEngines;
 extern QStringList commandHistory; // most recent first
-extern std::array<QString, kClipMemoCount> clipMemos;
 
 namespace appconfig {
 
@@ -67,7 +65,6 @@ SearchEngine defaultSearchEngine(int row);
 void readGeneral(AppConfigRecord& cfg);
 void readAppearance(AppConfigRecord& cfg); // "clipmemomsg", "skinfile", colours, "useSearchEngine"
 void loadCommandHistory(QStringList& history);
-void loadClipMemos(std::array<QString, kClipMemoCount>& memos);
 void loadSearchEngines(std::array<SearchEngine, kSearchEngineCount>& engines);
 
 } // namespace appconfig

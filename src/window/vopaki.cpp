@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QWindow>
 
+int32_t currentClip = 0;
+
 namespace {
 
 // The outline shown around the source and the target slot while a slot is dragged.

@@ -19,6 +19,9 @@ class QLineEdit;
 class QScreen;
 class temppop;
 
+// The ClipMemo tab on which a mouse button was last released: the memo its menu and dialog act on.
+extern int32_t currentClip;
+
 // The launcher window: a frameless, skinned window that parks beyond the screen edge with a sliver
 // left on screen, and slides out when the pointer reaches it.
 class vopaki : public QWidget {
@@ -131,6 +134,8 @@ private:
     void cmdMoved(int index);
     void cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void clipMoved(int index);
+    void clipReleased(int index, Qt::MouseButton button);
+    QString clipStatusText(int index);
     void barPressed(QPointF pos);
     void barMoved(QPointF pos); // positions relative to the bar
     void barReleased();

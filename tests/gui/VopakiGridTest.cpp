@@ -3,6 +3,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/Module1Gui.h"
 #include "platform/KeyHook.h"
+#include "settings/ClipMemo.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"
 
@@ -157,7 +158,7 @@ TEST_F(VopakiGridTest, HoverShowsTheHighlightAndTheTooltip) {
 
 TEST_F(VopakiGridTest, StatusTextsOfTheControls) {
     open();
-    clipMemos[2] = "memo two";
+    clipMemos.setText(2, "memo two");
     AppConfig.useSearchEngine = 3;
     searchEngines[3].name = "google";
     const QList<QPair<QPointF, QString>> cases = {

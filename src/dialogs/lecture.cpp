@@ -10,9 +10,6 @@
 
 #include <initializer_list>
 
-QWidget* makeHiddenWindowPicture(QWidget* parent);
-QWidget* makeSlotMenuPicture(QWidget* parent);
-
 namespace {
 
 // The form is laid out in twips, 15 to a pixel.

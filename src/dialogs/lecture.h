@@ -42,3 +42,8 @@ private:
 // The slot menu as the second page pictures it: the launcher's own captions, drawn by the same kind
 // of menu, so that the picture always matches what a right click shows.
 QMenu* slotMenuForPicture(QWidget* parent);
+
+// The pages' pictures (lecture_pictures.cpp): the launcher parked at the screen's lower left, and
+// the slot menu.
+QWidget* makeHiddenWindowPicture(QWidget* parent);
+QWidget* makeSlotMenuPicture(QWidget* parent);

@@ -9,9 +9,6 @@
 #include <QPainter>
 #include <QPointer>
 
-QWidget* makeHiddenWindowPicture(QWidget* parent);
-QWidget* makeSlotMenuPicture(QWidget* parent);
-
 QMenu* slotMenuForPicture(QWidget* parent) {
     // The captions of the slot menu, in its order.
     auto* menu = new QMenu(parent);

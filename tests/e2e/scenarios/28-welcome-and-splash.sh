@@ -9,7 +9,7 @@
 # pages and the splash are kept, also at twice the scale.
 
 start_xvfb 1024x768
-ini=$PROG_DIR/$LOGIN.ini
+ini=$PROG_DIR/${LOGIN:?}.ini
 
 # watch_start: after a start, notes which first screens show (SAW_WELCOME, SAW_SPLASH) until the
 # launcher is up (WIN), at most 15 s; nothing is clicked.
@@ -29,8 +29,8 @@ light_pixels() {
     for y in $(($2 + $4 / 2 - 1)) $(($2 + $4 / 2 + 1)); do
         for ((x = $1; x < $1 + $3; x++)); do points+=("$x" "$y"); done
     done
-    local n=0 px py rgb
-    while read -r px py rgb; do
+    local n=0 rgb
+    while read -r _ _ rgb; do
         (((16#${rgb:0:2}) > 96 || (16#${rgb:2:2}) > 96)) && n=$((n + 1))
     done < <("$E2E_TOOLS/screenshot" --pixel "${points[@]}")
     echo "$n"
@@ -77,6 +77,7 @@ first_start() {
     # The version line, right of centre below the name, where the logo itself is black.
     check "$tag: the version line is drawn" \
         test "$(light_pixels $((WX + 112 * scale)) $((WY + 144 * scale)) $((121 * scale)) $((17 * scale)))" -gt $((20 * scale))
+    # shellcheck disable=SC2034 # read by wait_window: the launcher at this scale
     local LAUNCHER_SIZE=$((180 * scale))x$((276 * scale))
     require "$tag: the launcher comes after the splash" wait_window "$APP_PID" 10
     local took=$(($(now_ms) - t0))

@@ -5,7 +5,9 @@
 #include "app/ProfileFile.h"
 #include "app/ShutdownSignals.h"
 #include "app/Startup.h"
+#include "platform/KeyHook.h"
 #include "platform/X11DestroyWatch.h"
+#include "services/mojMessage.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
 
@@ -85,6 +87,10 @@ int Main(int argc, char** argv) {
                 QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
     });
     app.installNativeEventFilter(&destroyWatch);
+    // The hotkeys' presses and the launcher's X events reach its dispatcher through this filter.
+    mojMessage messages;
+    app.installNativeEventFilter(&messages);
+    keyhook::load(QCoreApplication::applicationDirPath());
     temppop menus(&window);
     menus.captionSearchMenu();
     window.setTemppop(&menus);

@@ -5,6 +5,8 @@
 #include "app/INICont.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
+#include "platform/KeyHook.h"
+#include "services/clsHotKey.h"
 #include "services/mVolCtrl.h"
 #include "window/Grid.h"
 #include "window/PackedPicture.h"
@@ -12,6 +14,7 @@
 #include "window/X11Focus.h"
 #include "window/pictoform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -106,6 +109,9 @@ void vopaki::createTextControls() {
 
 vopaki::~vopaki() {
     launch::setStatusHandler({});
+    // Ended without a close (the X server gone): the grabs go with the connection, but not before.
+    keyhook::ResetHook();
+    mclsHotKey.reset();
 }
 
 void vopaki::load() {
@@ -138,6 +144,7 @@ void vopaki::load() {
     drawFace(0, 0);
     launch::setStatusHandler([this](const QString& text) { setStatus(text); });
     watchScreen();
+    registerHotkeys();
 }
 
 void vopaki::afterFirstPaint() {
@@ -250,12 +257,24 @@ void vopaki::paintEvent(QPaintEvent*) {
     }
 }
 
-void vopaki::closeEvent(QCloseEvent* e) {
+void vopaki::unload() {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
     m_timer1.stop();
     closeMasterVolume();
+    keyhook::ResetHook(); // whether or not the hook is set
     // The slots' icons belong to the window.
     for (int n = 0; n <= AppConfig.maxicon && n <= kMaxSlots; ++n)
         appItems[n].appIconHandle = IconHandle();
+    // A menu of ours still open goes with the window.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    mclsHotKey.reset(); // releases every hotkey
+}
+
+void vopaki::closeEvent(QCloseEvent* e) {
+    unload();
     e->accept();
     // Every event loop ends, including that of a box or dialog still open; quit() would first ask
     // the other windows to close and give up when one of them declines.

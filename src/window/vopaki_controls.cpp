@@ -3,6 +3,7 @@
 #include "app/INICont.h"
 #include "dialogs/MessageBox.h"
 #include "items/Module1Gui.h"
+#include "platform/KeyHook.h"
 #include "window/X11Focus.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
@@ -151,6 +152,7 @@ void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifier
             : AppConfig.moveValue;
     switch (index) {
     case 0:
+        keyhook::ResetHook();
         close();
         break;
     case 1:

@@ -127,14 +127,20 @@ void replay(Hook& h, xcb_keycode_t key) {
         return;
     }
     const xcb_keycode_t super = h.heldSuper ? h.heldSuper : h.superCodes.front();
+    // Keys pressed through XTest (by another program, or a test) are down on XTest's own keyboard,
+    // where a second press would count as a repeat and be dropped: they are let go first, while the
+    // grab still brings the releases here. Keys of a real keyboard are not down there, and the
+    // server ignores the releases.
+    fake(h, XCB_KEY_RELEASE, key);
+    fake(h, XCB_KEY_RELEASE, super);
     ungrabSuper(h);
     xcb_ungrab_keyboard(h.c, XCB_CURRENT_TIME);
     fake(h, XCB_KEY_PRESS, super);
     fake(h, XCB_KEY_PRESS, key);
     fake(h, XCB_KEY_RELEASE, key);
     fake(h, XCB_KEY_RELEASE, super);
-    // The server has handled the replay before the grab comes back (a round trip), so that the
-    // replayed Super press does not land in our own grab again.
+    // The server handles faked input within the request, in order: the replayed Super press has gone
+    // to others before the grab comes back. The round trip makes sure of it before we go on.
     std::free(xcb_get_input_focus_reply(h.c, xcb_get_input_focus(h.c), nullptr));
     for (const xcb_keycode_t code : h.superCodes)
         xcb_grab_key(h.c, 0, h.root, XCB_MOD_MASK_ANY, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);

@@ -48,10 +48,11 @@ bare_super_reaches "hook on" no
 : >"$watch"
 focus_to "$KEYWATCH_WIN"
 tap super+x
-check "hook on: Super+x still reaches the program" wait_until 2 saw "$watch" press 78
+check "hook on: Super+x still reaches the program" wait_until 2 saw "$watch" release "$SUPER_L"
 check "hook on: with the Super modifier held" saw_with_super "$watch" 78
-check "hook on: and the x's release" wait_until 2 saw "$watch" release 78
-log "what the program saw of Super+x: $(tr '\n' ';' <"$watch")"
+# Replayed as a whole stroke: Super down, x down and up, Super up, once each.
+check_eq "hook on: what the program saw of Super+x" \
+    "press $SUPER_L 0;press 78 $MOD4;release 78 $MOD4;release $SUPER_L $MOD4;" "$(tr '\n' ';' <"$watch")"
 
 tap super+o
 check "hook on: Super+O brings the launcher out" wait_until 3 out

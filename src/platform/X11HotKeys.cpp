@@ -119,8 +119,9 @@ void ungrab(xcb_connection_t* c, const Registration& r) {
 }
 
 // Finds the keys of the registration's letter and grabs each with every lock variant, checking
-// every grab. On a failure, the grabs made are released and the reason is told on standard error.
-bool grab(xcb_connection_t* c, Registration& r) {
+// every grab. On a failure, the grabs made are released and the reason is told on standard error
+// (when `report`).
+bool grab(xcb_connection_t* c, Registration& r, bool report = true) {
     r.mask = maskOf(r.modifiers);
     r.keycodes.clear();
     const std::string what = x11hotkeys::describe(r.modifiers, r.virtualKey);
@@ -133,7 +134,8 @@ bool grab(xcb_connection_t* c, Registration& r) {
         std::free(codes);
     }
     if (r.keycodes.empty()) {
-        std::fprintf(stderr, "vopakidock: the keyboard has no key for the hotkey %s\n", what.c_str());
+        if (report)
+            std::fprintf(stderr, "vopakidock: the keyboard has no key for the hotkey %s\n", what.c_str());
         return false;
     }
     // All requests first, then the answers: one round trip for them all.
@@ -155,6 +157,8 @@ bool grab(xcb_connection_t* c, Registration& r) {
         return true;
     ungrab(c, r);
     xcb_flush(c);
+    if (!report)
+        return false;
     if (refused)
         std::fprintf(stderr, "vopakidock: another program holds the hotkey %s; it is not available\n",
                      what.c_str());
@@ -254,7 +258,9 @@ void keymapChanged() {
     s.symbols = nullptr;
     readModifierMasks(c);
     for (Registration& r : s.registrations) {
-        if (!grab(c, r))
+        // A hotkey already lost is not reported again at each notice of the same change.
+        const bool had = !r.keycodes.empty();
+        if (!grab(c, r, had))
             r.keycodes.clear(); // it stays registered and comes back with a map that has the key
     }
     xcb_flush(c);

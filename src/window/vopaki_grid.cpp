@@ -121,8 +121,10 @@ void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
 }
 
 void vopaki::enterEvent(QEnterEvent* e) {
-    // The pointer reaching the sliver: a pointer resting there brings no further move events.
-    if (!m_windowOpen)
+    // The pointer reaching the sliver: a pointer resting there brings no further move events. An
+    // enter the pointer has left already does not count: the window parking under a pointer at the
+    // screen edge just before hiding moves the pointer off (Super+Q after Super+O) brings one.
+    if (!m_windowOpen && frameGeometry().contains(m_cursorPos()))
         gridPointerMoved(e->position(), QApplication::mouseButtons());
     QWidget::enterEvent(e);
 }

@@ -2,8 +2,10 @@
 // keywatch, takes the keyboard focus and writes every key event it gets as a line
 // "press|release KEYSYM-HEX STATE-HEX" into LOG (flushed at once). With --grab KEY it first grabs
 // Super+KEY (a lower-case letter) on the root window, as a program holding that hotkey would, and
-// ends with status 3 when the server refuses. It writes "ready" once the focus is its own.
-// Usage: keywatch LOG [--grab KEY]
+// ends with status 3 when the server refuses. With --grab-keyboard it takes the whole keyboard once
+// its window is up, as a program that grabs everything does. It writes "ready" once the focus (or
+// the keyboard) is its own.
+// Usage: keywatch LOG [--grab KEY | --grab-keyboard]
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -13,7 +15,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: keywatch LOG [--grab KEY]\n");
+        std::fprintf(stderr, "usage: keywatch LOG [--grab KEY | --grab-keyboard]\n");
         return 2;
     }
     FILE* log = std::fopen(argv[1], "a");
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
 
+    const bool grabKeyboard = argc >= 3 && std::strcmp(argv[2], "--grab-keyboard") == 0;
     if (argc >= 4 && std::strcmp(argv[2], "--grab") == 0) {
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, static_cast<xcb_keysym_t>(argv[3][0]));
         if (!codes || codes[0] == XCB_NO_SYMBOL)
@@ -56,6 +59,17 @@ int main(int argc, char** argv) {
         if (type == XCB_MAP_NOTIFY) {
             xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
             std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            if (grabKeyboard) {
+                auto* r = xcb_grab_keyboard_reply(
+                    c, xcb_grab_keyboard(c, 0, w, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                    nullptr);
+                const bool ok = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+                std::free(r);
+                if (!ok) {
+                    std::fprintf(stderr, "keywatch: the keyboard grab was refused\n");
+                    return 3;
+                }
+            }
             std::fprintf(log, "ready\n");
             std::fflush(log);
         } else if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {

@@ -3,8 +3,10 @@
 # The hotkeys: Super+O brings the parked launcher out with the pointer on it and the keyboard in its
 # command box, Super+Q sends it away, Super+H switches the Super-key hook and stores the switch. They
 # are registered as "1", "2", "3" in that order: a program that holds Super+O already takes the
-# first name with it, and Q and H still work. They follow a change of the keyboard map. With
-# [Setting] IsWinHUse 0 there is no Super+H. A flood of hotkeys leaves the launcher running.
+# first name with it, and Q and H still work. They follow a change of the keyboard map, also to a map
+# without the letters and back. While another program grabs the whole keyboard they do nothing, and
+# work again once it lets go. With [Setting] IsWinHUse 0 there is no Super+H. A flood of hotkeys
+# leaves the launcher running.
 
 # shellcheck source=tests/e2e/lib_keys.sh
 source "$E2E_SRC/tests/e2e/lib_keys.sh"
@@ -71,9 +73,30 @@ if setxkbmap -layout fr 2>>"$ART/setxkbmap.err"; then
     check "back to the US map: Super+O" wait_until 3 out
     tap super+q
     check "back to the US map: Super+Q" wait_until 3 parked
+    # A Russian map has no Latin letters: the hotkeys are lost while it is on, and come back after.
+    setxkbmap -layout ru 2>>"$ART/setxkbmap.err"
+    check "a map without the letters: a line on standard error" \
+        wait_until 2 grep -q 'the keyboard has no key for the hotkey Super+O' "$APP_ERR"
+    check "a map without the letters: the program still runs" stays_alive "$APP_PID" 0.3
+    setxkbmap -layout us 2>>"$ART/setxkbmap.err"
+    tap super+o
+    check "the US map again: Super+O is back" wait_until 3 out
+    tap super+q
+    check "the US map again: Super+Q is back" wait_until 3 parked
 else
     skip "setxkbmap cannot change the map on this X server"
 fi
+
+# --- another program grabs the whole keyboard ------------------------------------------------------
+require "a program that grabs the keyboard comes up" start_keywatch "$T/grabber-all.log" --grab-keyboard
+tap super+o
+check "keyboard grabbed by another program: it gets Super+O" wait_until 2 saw_with_super "$T/grabber-all.log" 6f
+check "keyboard grabbed by another program: the launcher stays parked" holds 0.5 parked
+stop_program "$KEYWATCH_PID"
+tap super+o
+check "the keyboard let go: Super+O works again" wait_until 3 out
+tap super+q
+check "and Super+Q" wait_until 3 parked
 
 # --- hundreds of hotkeys a second ----------------------------------------------------------------
 t0=$(now_ms)
@@ -84,7 +107,8 @@ check "after the flood (the last one Super+Q): hidden" wait_until 3 parked
 tap super+o
 check "after the flood: Super+O still works" wait_until 3 out
 tap super+q
-check "the program reported no grab problem" not grep -q 'hotkey' "$APP_ERR"
+check "the program reported no grab problem (beside the map without letters)" \
+    not grep -v 'has no key for the hotkey' "$APP_ERR"
 stop_program "$APP_PID"
 
 # --- Super+O held by another program: the names still go by the count ---------------------------

@@ -5,7 +5,8 @@
 # reaches no one, another Super shortcut (Super+x) still reaches the program, and Super+O still
 # brings the launcher out. The switch survives a restart; the quit button, SIGTERM and a second
 # Super+H all let the Super key go. A missing or broken libhook.so means no hook, a line on standard
-# error, and everything else as before.
+# error, and everything else as before. The X server going away with the hook on ends the program
+# without a crash.
 
 # shellcheck source=tests/e2e/lib_keys.sh
 source "$E2E_SRC/tests/e2e/lib_keys.sh"
@@ -104,3 +105,16 @@ for kind in missing broken; do
     stop_program "$APP_PID"
     check "libhook.so $kind: the program ended by SIGTERM" not alive "$APP_PID"
 done
+
+# --- the X server goes away while the hook is on -------------------------------------------------
+printf '[Setting]\nfirststartup=0\nTop=3000\nWinKeyHook=1\n' >"$ini"
+cp "$(dirname "$VOPAKI_BIN")/libhook.so" "$PROG_DIR/"
+start_program
+require "last run: the launcher window appears" wait_window "$APP_PID"
+bare_super_reaches "last run: on" no
+kill "${E2E_XPIDS[0]}"
+if check "the X server gone: the program ends" wait_until 5 not alive "$APP_PID"; then
+    wait "$APP_PID"
+    status=$?
+    check "the X server gone: no crash (status $status)" test "$status" -lt 128
+fi

@@ -21,6 +21,15 @@ xcb_window_t root() {
     return it.rem > 0 ? it.data->root : 0;
 }
 
+bool warpPointer(int x, int y) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    xcb_warp_pointer(c, XCB_NONE, root(), 0, 0, 0, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    xcb_flush(c);
+    return true;
+}
+
 uint8_t xkbFirstEvent() {
     static int first = -1;
     if (first >= 0)

@@ -7,6 +7,9 @@
 namespace x11 {
 xcb_connection_t* connection();
 xcb_window_t root();
+// Moves the pointer to a point of the root window (device pixels) without asking the server where it
+// is first; false without an X display.
+bool warpPointer(int x, int y);
 // The first event number of the keyboard extension on the connection (0 when it has none).
 uint8_t xkbFirstEvent();
 } // namespace x11

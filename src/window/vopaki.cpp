@@ -6,6 +6,7 @@
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
 #include "platform/KeyHook.h"
+#include "platform/X11Connection.h"
 #include "services/clsHotKey.h"
 #include "services/mVolCtrl.h"
 #include "window/Grid.h"
@@ -48,6 +49,15 @@ private:
 
 } // namespace
 
+// QCursor::setPos asks the server where the pointer is before it moves it; the callers here only move
+// it when it must go elsewhere, so the question is left out (a hotkey's slide-out waits for it).
+static void setPointer(QPoint p) {
+    const QScreen* s = QGuiApplication::screenAt(p);
+    const qreal ratio = s ? s->devicePixelRatio() : 1.0;
+    if (!x11::warpPointer(qRound(p.x() * ratio), qRound(p.y() * ratio)))
+        QCursor::setPos(p);
+}
+
 static void initResources() {
     Q_INIT_RESOURCE(resources);
 }
@@ -55,7 +65,7 @@ static void initResources() {
 vopaki::vopaki(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::X11BypassWindowManagerHint | Qt::Tool),
-      m_cursorPos([] { return QCursor::pos(); }), m_setCursorPos([](QPoint p) { QCursor::setPos(p); }) {
+      m_cursorPos([] { return QCursor::pos(); }), m_setCursorPos(setPointer) {
     setObjectName(QStringLiteral("vopaki"));
     setWindowTitle(QStringLiteral("vopakidock"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -186,6 +196,7 @@ void vopaki::clearFace() {
     m_face.fill(Qt::white);
     QPainter p(&m_face);
     p.drawImage(0, 0, m_picture2);
+    m_faceClean = true;
 }
 
 void vopaki::applyColours() {

@@ -166,6 +166,7 @@ private:
     QImage m_picture1;    // built-in skin
     QImage m_picture2;    // skin in use
     QImage m_face;        // what the window shows: the face of the skin and what is drawn over it
+    bool m_faceClean = false; // the face shows the skin and the icons only (no highlight, no hover)
     QRegion m_shape;
     Layout m_layout;
     QScreen* m_watchedScreen = nullptr;

@@ -29,6 +29,7 @@ QString vopaki::slotStatusText(int32_t slot) const {
 }
 
 void vopaki::paintHighlight(const ControlRect& r) {
+    m_faceClean = false;
     QPainter p(&m_face);
     p.drawImage(QPoint(r.left, r.top), m_picture2, r.source());
 }
@@ -57,6 +58,7 @@ void vopaki::checkIcon(int32_t slot) {
     clearFace();
     const grid::Cell cell = grid::cellOf(slot, m_scrollRow);
     if (cell.visible()) {
+        m_faceClean = false;
         QPainter p(&m_face);
         p.drawImage(grid::iconRect(cell).topLeft(), m_picture2, QRect(0, 277, 32, 32));
     }
@@ -98,8 +100,12 @@ void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
     const int page = grid::seekIconNo(pos.x(), pos.y());
     if (page == -1) {
         hideDragFrames();
-        clearFace();
-        drawFace(0, 0);
+        // Over no slot the face shows nothing highlighted: drawn again only when something is (a
+        // pointer that moves over the empty parts costs nothing, nor does the hotkeys' pointer move).
+        if (!m_faceClean) {
+            clearFace();
+            drawFace(0, 0);
+        }
         setStatus(hookText());
         return;
     }

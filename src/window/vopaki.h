@@ -161,12 +161,13 @@ private:
     bool m_barDragging = false;
     int m_oldx = 0, m_oldy = 0;
 
-    QSize m_baseSize;         // of the base shape (rootpic), the window's size
-    QRegion m_baseRegion;     // the base shape's outline
-    QImage m_picture1;        // built-in skin
-    QImage m_picture2;        // skin in use
-    QImage m_face;            // what the window shows: the face of the skin and what is drawn over it
-    bool m_faceClean = false; // the face shows the skin and the icons only (no highlight, no hover)
+    QSize m_baseSize;     // of the base shape (rootpic), the window's size
+    QRegion m_baseRegion; // the base shape's outline
+    QImage m_picture1;    // built-in skin
+    QImage m_picture2;    // skin in use
+    QImage m_face;        // what the window shows: the face of the skin and what is drawn over it
+    // The face shows the skin and the icons only (no highlight, no hover).
+    bool m_faceClean = false;
     QRegion m_shape;
     Layout m_layout;
     QScreen* m_watchedScreen = nullptr;

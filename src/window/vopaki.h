@@ -44,6 +44,11 @@ public:
 
     // The grid.
     void drawFace(int flagButton, int flagbuttonNO);
+    // The face drawn afresh, so that a slot's new icon does not show over its old one.
+    void redrawGrid() {
+        clearFace();
+        drawFace(0, 0);
+    }
     void checkIcon(int32_t slot);
     void checkiconMoveType(int32_t oldNum, int32_t nowNum);
     void movelist(bool down, int32_t rows);

@@ -1,5 +1,5 @@
 // The launcher's answers to its hotkeys. The presses themselves come from the X server and are
-// tested end to end (tests/e2e/scenarios/21-hotkeys.sh); here the status texts are read, which the
+// tested end to end (tests/e2e/scenarios/30-hotkeys.sh); here the status texts are read, which the
 // end-to-end tests cannot.
 #include "FormHelpers.h"
 #include "window/vopaki.h"

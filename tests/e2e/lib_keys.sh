@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # the variables set here are read by the scenarios
 # Helpers for the hotkey scenarios, sourced after lib.sh. keywatch (tests/helpers/keywatch.cpp)
 # stands for another program: it holds the keyboard focus and logs the key events it gets.
 

@@ -107,13 +107,13 @@ for kind in missing broken; do
 done
 
 # --- the X server goes away while the hook is on -------------------------------------------------
-# shellcheck disable=SC2153 # E2E_XPIDS is lib.sh's
 printf '[Setting]\nfirststartup=0\nTop=3000\nWinKeyHook=1\n' >"$ini"
 cp "$(dirname "$VOPAKI_BIN")/libhook.so" "$PROG_DIR/"
 start_program
 require "last run: the launcher window appears" wait_window "$APP_PID"
 bare_super_reaches "last run: on" no
-kill "${E2E_XPIDS[0]}" # the X server (lib.sh keeps its pid)
+# shellcheck disable=SC2153 # E2E_XPIDS is lib.sh's list of the X servers
+kill "${E2E_XPIDS[0]}"
 if check "the X server gone: the program ends" wait_until 5 not alive "$APP_PID"; then
     wait "$APP_PID"
     status=$?

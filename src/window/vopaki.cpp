@@ -50,13 +50,14 @@ private:
 
 } // namespace
 
-// QCursor::setPos asks the server where the pointer is before it moves it; the callers here only move
-// it when it must go elsewhere, so the question is left out (a hotkey's slide-out waits for it).
+// QCursor::setPos first asks the X server where the pointer is (a round trip) and the slide-out of a
+// hotkey would wait for the answer; the callers here move the pointer only where it must go, so it is
+// moved at once. A scaled screen is left to Qt, which knows how its pixels map onto the server's.
 static void setPointer(QPoint p) {
     const QScreen* s = QGuiApplication::screenAt(p);
-    const qreal ratio = s ? s->devicePixelRatio() : 1.0;
-    if (!x11::warpPointer(qRound(p.x() * ratio), qRound(p.y() * ratio)))
-        QCursor::setPos(p);
+    if (s && s->devicePixelRatio() == 1.0 && x11::warpPointer(p.x(), p.y()))
+        return;
+    QCursor::setPos(p);
 }
 
 static void initResources() {

@@ -20,6 +20,7 @@ temppop::temppop(vopaki* launcher) : QWidget(nullptr), m_launcher(launcher) {
     const int32_t current = AppConfig.useSearchEngine;
     if (current >= 0 && current < kSearchEngineCount)
         cmdWebSearchs[current]->setChecked(true);
+    makeClipMenu();
 }
 
 void temppop::captionSearchMenu() {

@@ -3,6 +3,7 @@
 #include "dialogs/Module1Gui.h"
 #include "platform/X11Focus.h"
 #include "settings/AppConfig.h"
+#include "platform/KeyHook.h"
 #include "settings/ClipMemo.h"
 #include "settings/INICont.h"
 #include "settings/SettingKeys.h"
@@ -183,6 +184,7 @@ void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifier
             : AppConfig.moveValue;
     switch (index) {
     case kCmdClose:
+        keyhook::ResetHook();
         close();
         break;
     case kCmdScrollDown:

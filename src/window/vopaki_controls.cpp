@@ -1,9 +1,9 @@
 // The launcher window's sliding out and hiding, the drag bar, the buttons and the ClipMemo tabs.
 #include "dialogs/MessageBox.h"
 #include "dialogs/Module1Gui.h"
+#include "platform/KeyHook.h"
 #include "platform/X11Focus.h"
 #include "settings/AppConfig.h"
-#include "platform/KeyHook.h"
 #include "settings/ClipMemo.h"
 #include "settings/INICont.h"
 #include "settings/SettingKeys.h"

@@ -1,10 +1,10 @@
 // The launcher's hotkeys: Super+O brings it out with the pointer on it, Super+Q sends it away and
 // Super+H switches the Super-key hook on and off.
-#include "settings/AppConfig.h"
-#include "settings/SettingKeys.h"
 #include "platform/KeyHook.h"
 #include "platform/X11HotKeys.h"
 #include "services/clsHotKey.h"
+#include "settings/AppConfig.h"
+#include "settings/SettingKeys.h"
 #include "window/vopaki.h"
 
 #include <QScreen>

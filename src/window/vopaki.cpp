@@ -4,6 +4,7 @@
 #include "app/AppConfig.h"
 #include "app/INICont.h"
 #include "dialogs/addicon.h"
+#include "dialogs/setting/setting.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
 #include "services/mVolCtrl.h"
@@ -117,6 +118,8 @@ void vopaki::load() {
         if (w)
             openRegistration(w, n);
     });
+    connect(
+        this, &vopaki::settingsRequested, this, [this] { openSetting(this); }, Qt::UniqueConnection);
     {
         // Of the base shape only its outline and size are kept.
         const QImage rootpic = loadPackedPicture(QStringLiteral(":/shape.raw"));

@@ -118,8 +118,7 @@ void vopaki::load() {
         if (w)
             openRegistration(w, n);
     });
-    connect(
-        this, &vopaki::settingsRequested, this, [this] { openSetting(this); }, Qt::UniqueConnection);
+    connect(this, &vopaki::settingsRequested, this, [this] { openSetting(this); });
     {
         // Of the base shape only its outline and size are kept.
         const QImage rootpic = loadPackedPicture(QStringLiteral(":/shape.raw"));

@@ -12,6 +12,7 @@
 #include "items/Module1.h"
 #include "items/Module1Gui.h"
 #include "settings/ClipMemo.h"
+#include "window/CommandTable.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
 
@@ -481,12 +482,12 @@ TEST_F(SettingTest, HugeCountsAndValuesOpenQuicklyAndSurviveClosing) {
         d = open();
         EXPECT_LT(t.elapsed(), 10000) << "the list fill is bounded by what the file holds";
         EXPECT_EQ(commands(d)->List1()->count(), QString(count) == "-3" ? 0 : 2);
-        EXPECT_EQ(engines(d)->Text6(2)->text(), address);
+        EXPECT_TRUE(engines(d)->Text6(2)->text() == address);
         EXPECT_EQ(memos(d)->Text3()->toPlainText().size(), memo.size());
         close(d);
         QApplication::processEvents();
-        EXPECT_EQ(value("Setting", "searchengineaddress_2"), address);
-        EXPECT_EQ(value("clipmemo", "memo0"), memo);
+        EXPECT_TRUE(value("Setting", "searchengineaddress_2") == address);
+        EXPECT_TRUE(value("clipmemo", "memo0") == memo);
         EXPECT_EQ(value("Command", "1cmd"), "two");
     }
 }

@@ -35,7 +35,7 @@ QStringList storedNames() {
     ProfileFile& file = INICont::settingsFile();
     for (int32_t i = 0; i < n; ++i) {
         const std::optional<QString> name =
-            file.value(QStringLiteral("Command"), QString::number(i) + u"cmd");
+            file.value(QStringLiteral("Command"), QString::number(i) + QStringLiteral("cmd"));
         if (!name)
             break;
         names.append(*name);

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
+
 using namespace settingform;
 
 namespace {
@@ -68,6 +70,9 @@ SearchEngineTab::SearchEngineTab(QWidget* parent) : SettingTab(parent) {
 
 void SearchEngineTab::load() {
     for (int i = 0; i < kRows; ++i) {
+        // An engine's texts are kept whole, however long the file made them.
+        for (QLineEdit* box : {m_text5[size_t(i)], m_text6[size_t(i)], m_text7[size_t(i)]})
+            box->setMaxLength(std::numeric_limits<int>::max());
         m_text5[size_t(i)]->setText(searchEngines[size_t(i)].name);
         m_text6[size_t(i)]->setText(searchEngines[size_t(i)].address);
         m_text7[size_t(i)]->setText(searchEngines[size_t(i)].suffix);

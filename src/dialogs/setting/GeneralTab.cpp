@@ -36,6 +36,8 @@ constexpr ScrollRow kScrollRows[3] = {
 QCheckBox* check(QWidget* parent, const char* caption, const QRect& r, const char* name,
                  const char* tip = nullptr) {
     auto* c = place(new QCheckBox(QString::fromUtf8(caption), parent), r, QString::fromLatin1(name));
+    // Nothing lies to the right of a check box: a font wider than the layout's keeps its whole caption.
+    c->resize(std::max(c->width(), c->sizeHint().width()), c->height());
     if (tip)
         c->setToolTip(QString::fromUtf8(tip));
     return c;

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
+
 using namespace settingform;
 
 namespace {
@@ -76,6 +78,10 @@ setting::setting(vopaki* launcher)
     for (const TabButton& b : kTabButtons) {
         auto* option = place(new QRadioButton(QString::fromUtf8(b.caption), m_frame11),
                              tw(120, top, b.width, 255), QStringLiteral("Option3_%1").arg(b.panel));
+        // A font wider than the layout's may use the rest of the column for the caption.
+        option->resize(
+            std::clamp(option->sizeHint().width(), option->width(), m_frame11->width() - option->x() - 2),
+            option->height());
         connect(option, &QRadioButton::clicked, this, [this, p = b.panel] { Option3_Click(p); });
         m_option3[size_t(b.panel)] = option;
         top += 480;

@@ -4,13 +4,13 @@
 
 #include "FormHelpers.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/Module1Gui.h"
 #include "dialogs/setting/ClipMemoTab.h"
 #include "dialogs/setting/CommandTab.h"
 #include "dialogs/setting/GeneralTab.h"
 #include "dialogs/setting/SearchEngineTab.h"
 #include "dialogs/setting/setting.h"
 #include "items/Module1.h"
-#include "items/Module1Gui.h"
 #include "settings/ClipMemo.h"
 #include "window/CommandTable.h"
 #include "window/temppop.h"
@@ -47,7 +47,7 @@ protected:
         });
     }
     void TearDown() override {
-        if (setting* d = openSettingDialog())
+        if (settingForm* d = openSettingDialog())
             delete d;
         QApplication::processEvents();
         msgbox::setTestAnswerer({});
@@ -63,8 +63,8 @@ protected:
         appconfig::loadSearchEngines(searchEngines);
         clipMemos.load();
     }
-    setting* open(vopaki* launcher = nullptr) {
-        setting* d = openSetting(launcher);
+    settingForm* open(vopaki* launcher = nullptr) {
+        settingForm* d = openSetting(launcher);
         EXPECT_NE(d, nullptr);
         return d;
     }
@@ -76,13 +76,19 @@ protected:
     static void click(QWidget* d, const QString& name) {
         QTest::mouseClick(child<QAbstractButton>(d, name), Qt::LeftButton);
     }
-    static void close(setting* d) { click(d, "Command5"); }
-    static GeneralTab* general(setting* d) { return static_cast<GeneralTab*>(d->tab(setting::General)); }
-    static CommandTab* commands(setting* d) { return static_cast<CommandTab*>(d->tab(setting::Commands)); }
-    static SearchEngineTab* engines(setting* d) {
-        return static_cast<SearchEngineTab*>(d->tab(setting::SearchEngines));
+    static void close(settingForm* d) { click(d, "Command5"); }
+    static GeneralTab* general(settingForm* d) {
+        return static_cast<GeneralTab*>(d->tab(settingForm::General));
     }
-    static ClipMemoTab* memos(setting* d) { return static_cast<ClipMemoTab*>(d->tab(setting::ClipMemoList)); }
+    static CommandTab* commands(settingForm* d) {
+        return static_cast<CommandTab*>(d->tab(settingForm::Commands));
+    }
+    static SearchEngineTab* engines(settingForm* d) {
+        return static_cast<SearchEngineTab*>(d->tab(settingForm::SearchEngines));
+    }
+    static ClipMemoTab* memos(settingForm* d) {
+        return static_cast<ClipMemoTab*>(d->tab(settingForm::ClipMemoList));
+    }
 
     QString value(const QString& section, const QString& key) {
         return getIniString(section, key, QStringLiteral("<none>"));
@@ -113,7 +119,7 @@ TEST_F(SettingTest, TheSettingsButtonOpensOneDialogThatHidesTheLauncherUntil閉�
         EXPECT_EQ(openSettingDialog(), nullptr);
         sendMouse(&w, QEvent::MouseButtonPress, button, Qt::LeftButton, Qt::LeftButton);
         sendMouse(&w, QEvent::MouseButtonRelease, button, Qt::LeftButton, Qt::NoButton);
-        setting* d = openSettingDialog();
+        settingForm* d = openSettingDialog();
         ASSERT_NE(d, nullptr) << how;
         EXPECT_EQ(d->windowTitle(), "設定");
         EXPECT_TRUE(d->isVisible());
@@ -126,21 +132,21 @@ TEST_F(SettingTest, TheSettingsButtonOpensOneDialogThatHidesTheLauncherUntil閉�
         const struct {
             const char* caption;
             int panel;
-        } tabs[] = {{"全般", setting::General},
-                    {"サーチエンジン", setting::SearchEngines},
-                    {"コマンド", setting::Commands},
-                    {"スキン設定", setting::Skin},
-                    {"ClipMemo一覧", setting::ClipMemoList},
-                    {"About , HELP", setting::About}};
-        EXPECT_TRUE(d->tabButton(setting::General)->isChecked());
+        } tabs[] = {{"全般", settingForm::General},
+                    {"サーチエンジン", settingForm::SearchEngines},
+                    {"コマンド", settingForm::Commands},
+                    {"スキン設定", settingForm::Skin},
+                    {"ClipMemo一覧", settingForm::ClipMemoList},
+                    {"About , HELP", settingForm::About}};
+        EXPECT_TRUE(d->tabButton(settingForm::General)->isChecked());
         for (const auto& tab : tabs) {
             EXPECT_EQ(d->tabButton(tab.panel)->text(), QString::fromUtf8(tab.caption));
             QTest::mouseClick(d->tabButton(tab.panel), Qt::LeftButton, {}, QPoint(6, 8));
-            for (int i = 0; i < setting::kPanelCount; ++i)
+            for (int i = 0; i < settingForm::kPanelCount; ++i)
                 EXPECT_EQ(d->tab(i)->isVisibleTo(d), i == tab.panel) << tab.caption << " panel " << i;
         }
 
-        QPointer<setting> alive(d);
+        QPointer<settingForm> alive(d);
         if (QString(how) == "閉じる")
             close(d);
         else if (QString(how) == "Escape")
@@ -168,7 +174,7 @@ TEST_F(SettingTest, OpenAndCloseWritesEveryGeneralKeyAsShownAndReloadsNoSlot) {
     w.movelist(true, 3);
     const int32_t row = w.scrollRow();
     ASSERT_GT(row, 0);
-    setting* d = open(&w);
+    settingForm* d = open(&w);
     GeneralTab* g = general(d);
     EXPECT_EQ(g->Label3(0)->text(), "15000ms");
     EXPECT_EQ(g->Label3(1)->text(), "60個");
@@ -210,7 +216,7 @@ TEST_F(SettingTest, ASlotCountChangeReloadsTheSlotsAndShowsTheFirstRow) {
     w.load();
     w.movelist(true, 5);
     ASSERT_GT(w.scrollRow(), 0);
-    setting* d = open(&w);
+    settingForm* d = open(&w);
     QScrollBar* bar = general(d)->HScroll1(1);
     for (int i = 0; i < 10; ++i)
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -229,7 +235,7 @@ TEST_F(SettingTest, DefaultButtonsSetTheirValueAndLabelOnly) {
     writeIni("[Setting]\ncloseLimitTime=500\nmaxicon=100\nmoveValue=6\n");
     readSettings();
     const QByteArray before = iniBytes();
-    setting* d = open();
+    settingForm* d = open();
     const struct {
         int i;
         const char* label;
@@ -256,7 +262,7 @@ TEST_F(SettingTest, Check8TurnsTheCommandFunctionOff) {
     for (const auto& r : rows) {
         writeIni(QByteArray("[Setting]\ncmdenabled=") + r.stored + "\n");
         readSettings();
-        setting* d = open();
+        settingForm* d = open();
         auto* check8 = child<QCheckBox>(d, "Check8");
         EXPECT_EQ(check8->isChecked(), r.checkedAtOpen) << r.stored;
         if (r.clickIt)
@@ -271,7 +277,7 @@ TEST_F(SettingTest, Check8TurnsTheCommandFunctionOff) {
 TEST_F(SettingTest, StartupButtonWritesAnAutostartEntryThatStartsThisProgram) {
     const QString entry = getStartupFolder() + "/vopaki.desktop";
     QFile::remove(entry);
-    setting* d = open();
+    settingForm* d = open();
     click(d, "Command11");
     ASSERT_TRUE(QFile::exists(entry)) << entry.toStdString();
     GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(QFile::encodeName(entry).constData());
@@ -293,7 +299,7 @@ TEST_F(SettingTest, EngineRowsApplyOnCloseSkippingHalfFilledRows) {
     menus.captionSearchMenu();
     w.setTemppop(&menus);
     w.load();
-    setting* d = open(&w);
+    settingForm* d = open(&w);
     SearchEngineTab* t = engines(d);
     t->Text5(1)->setText("Named only");
     t->Text6(1)->clear();
@@ -332,7 +338,7 @@ TEST_F(SettingTest, DelUndoAndAllDeleteThenASearchOpensNothing) {
     menus.captionSearchMenu();
     w.setTemppop(&menus);
     w.load();
-    setting* d = open(&w);
+    settingForm* d = open(&w);
     SearchEngineTab* t = engines(d);
     click(t, "Command14_3");
     EXPECT_EQ(t->Command14(3)->text(), "UnDo");
@@ -368,7 +374,7 @@ TEST_F(SettingTest, CommandTabAddsChangesAndDeletesInTheFile) {
     writeIni("[Command]\ncmdcnt=3\n0cmd=one\n0flag=0\n0path=/bin/one\n1cmd=two\n1flag=0\n1path=/bin/two\n"
              "2cmd=three\n2flag=1\n2path=\n");
     readSettings();
-    setting* d = open();
+    settingForm* d = open();
     CommandTab* c = commands(d);
     ASSERT_EQ(c->List1()->count(), 3);
     EXPECT_EQ(c->List1()->item(2)->text(), "three");
@@ -443,7 +449,7 @@ TEST_F(SettingTest, CommandTabAddsChangesAndDeletesInTheFile) {
 TEST_F(SettingTest, ClipMemoTabWrapsAndSaves) {
     writeIni("[clipmemo]\nmemo0=first\nmemo7=last\n");
     readSettings();
-    setting* d = open();
+    settingForm* d = open();
     ClipMemoTab* m = memos(d);
     EXPECT_EQ(m->Label7()->text(), "ClipMemo - No.1");
     EXPECT_EQ(m->Text3()->toPlainText(), "first");
@@ -471,7 +477,7 @@ TEST_F(SettingTest, ClipMemoTabWrapsAndSaves) {
 TEST_F(SettingTest, HugeCountsAndValuesOpenQuicklyAndSurviveClosing) {
     const QString address = "https://example.org/?" + QString(100 * 1024, u'a') + "\x01\x1b";
     const QString memo(1024 * 1024, u'm');
-    setting* d = nullptr;
+    settingForm* d = nullptr;
     for (const char* count : {"1000000", "-3"}) {
         writeIni(QByteArray("[Command]\ncmdcnt=") + count + "\n0cmd=one\n1cmd=two\n[Setting]\n");
         putIniString("Setting", "searchengineaddress_2", address);

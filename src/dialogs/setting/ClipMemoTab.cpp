@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using namespace settingform;
+using namespace settinglayout;
 
 ClipMemoTab::ClipMemoTab(QWidget* parent) : SettingTab(parent) {
     m_label7 = place(new QLabel(this), tw(120, 240, 3000, 255), QStringLiteral("Label7"));

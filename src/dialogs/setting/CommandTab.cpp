@@ -1,11 +1,11 @@
 #include "dialogs/setting/CommandTab.h"
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
-#include "app/ProfileFile.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/Module1Gui.h"
 #include "dialogs/addicon.h"
-#include "items/Module1Gui.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
+#include "settings/ProfileFile.h"
 #include "window/CommandTable.h"
 
 #include <QButtonGroup>
@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace settingform;
+using namespace settinglayout;
 
 namespace {
 
@@ -105,10 +105,10 @@ void CommandTab::apply(vopaki*) {
     AppConfig.missclear = m_check3->isChecked() ? 1 : 0;
     AppConfig.spaceok = m_check2->isChecked() ? 1 : 0;
     AppConfig.ctrlbackspace = m_check5->isChecked() ? 1 : 0;
-    putIniStrings(QStringLiteral("Setting"),
-                  {{QStringLiteral("missclear"), QString::number(AppConfig.missclear)},
-                   {QStringLiteral("spaceok"), QString::number(AppConfig.spaceok)},
-                   {QStringLiteral("ctrlbackspace"), QString::number(AppConfig.ctrlbackspace)}});
+    putIniStrings(setting::section(),
+                  {{setting::missclear.writeName(), QString::number(AppConfig.missclear)},
+                   {setting::spaceok.writeName(), QString::number(AppConfig.spaceok)},
+                   {setting::ctrlbackspace.writeName(), QString::number(AppConfig.ctrlbackspace)}});
 }
 
 int CommandTab::selectedRow() const {

@@ -1,9 +1,9 @@
 #include "dialogs/setting/GeneralTab.h"
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
 #include "items/Module1.h"
 #include "items/Shortcut.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,11 +16,13 @@
 
 #include <algorithm>
 
-using namespace settingform;
+using namespace settinglayout;
 
 namespace {
 
-// The three scroll bars: range, step, the unit after the value, the value of "Default", the place.
+// The three scroll bars: range, step, the unit after the value, the value of "Default", the place. The
+// slot count's range is its key's; "Default" proposes 48 slots, not the 28 of a new settings file. The
+// ranges are what the dialog offers; "Default" proposes 48 slots, not the 28 a new settings file has.
 struct ScrollRow {
     int low, high, step;
     const char* unit;
@@ -28,9 +30,9 @@ struct ScrollRow {
     int top;
 };
 constexpr ScrollRow kScrollRows[3] = {
-    {0, 15000, 100, "ms", 0, 120},  // closeLimitTime
-    {14, 500, 2, "個", 48, 1080},   // maxicon
-    {1, 7, 1, "個/scroll", 3, 600}, // moveValue
+    {0, 15000, 100, "ms", 0, 120},                                    // closeLimitTime
+    {setting::maxicon.low, setting::maxicon.high, 2, "個", 48, 1080}, // maxicon
+    {1, 7, 1, "個/scroll", 3, 600},                                   // moveValue
 };
 
 QCheckBox* check(QWidget* parent, const char* caption, const QRect& r, const char* name,
@@ -163,17 +165,17 @@ void GeneralTab::apply(vopaki*) {
     const int closeLimitTime = m_hscroll1[0]->value();
     const int maxicon = m_hscroll1[1]->value();
     const int moveValue = m_hscroll1[2]->value();
-    putIniStrings(QStringLiteral("Setting"),
-                  {{QStringLiteral("folderdropfilemode"), QString::number(mode)},
-                   {QStringLiteral("IsWinHUse"), bit(m_check10->isChecked())},
-                   {QStringLiteral("ifopenlogo"), bit(m_check1->isChecked())},
-                   {QStringLiteral("clipmemomsg"), bit(m_check4->isChecked())},
-                   {QStringLiteral("volumewheelcnt"), bit(m_check7->isChecked())},
-                   {QStringLiteral("cmdenabled"),
+    putIniStrings(setting::section(),
+                  {{setting::folderdropfilemode.writeName(), QString::number(mode)},
+                   {setting::IsWinHUse.writeName(), bit(m_check10->isChecked())},
+                   {setting::ifopenlogo.writeName(), bit(m_check1->isChecked())},
+                   {setting::clipmemomsg.writeName(), bit(m_check4->isChecked())},
+                   {setting::volumewheelcnt.writeName(), bit(m_check7->isChecked())},
+                   {setting::cmdenabled.name(),
                     AppConfig.cmdenabled ? QStringLiteral("True") : QStringLiteral("False")},
-                   {QStringLiteral("closeLimitTime"), QString::number(closeLimitTime)},
-                   {QStringLiteral("maxicon"), QString::number(maxicon)},
-                   {QStringLiteral("moveValue"), QString::number(moveValue)}});
+                   {setting::closeLimitTime.writeName(), QString::number(closeLimitTime)},
+                   {setting::maxicon.writeName(), QString::number(maxicon)},
+                   {setting::moveValue.writeName(), QString::number(moveValue)}});
     AppConfig.closeLimitTime = closeLimitTime;
     AppConfig.maxicon = appconfig::effectiveMaxicon(maxicon);
     AppConfig.moveValue = static_cast<int16_t>(moveValue);

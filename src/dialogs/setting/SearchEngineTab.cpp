@@ -1,7 +1,7 @@
 #include "dialogs/setting/SearchEngineTab.h"
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
 
@@ -15,7 +15,7 @@
 
 #include <limits>
 
-using namespace settingform;
+using namespace settinglayout;
 
 namespace {
 
@@ -118,9 +118,9 @@ void SearchEngineTab::apply(vopaki* launcher) {
         if (name.isEmpty() != address.isEmpty())
             continue;
         searchEngines[size_t(i)] = {name, address, m_text7[size_t(i)]->text()};
-        entries.append({QStringLiteral("searchenginename_%1").arg(i), name});
-        entries.append({QStringLiteral("searchengineaddress_%1").arg(i), address});
-        entries.append({QStringLiteral("searchengineopticaladd_%1").arg(i), searchEngines[size_t(i)].suffix});
+        entries.append({setting::searchEngineNameKey(i), name});
+        entries.append({setting::searchEngineAddressKey(i), address});
+        entries.append({setting::searchEngineSuffixKey(i), searchEngines[size_t(i)].suffix});
         // The chosen row becomes current; an emptied one is then hidden and gives way to engine 0.
         if (m_option5[size_t(i)]->isChecked())
             AppConfig.useSearchEngine = i;
@@ -141,6 +141,6 @@ void SearchEngineTab::apply(vopaki* launcher) {
         for (int i = 0; i < kRows; ++i)
             menus->cmdWebSearchs[size_t(i)]->setChecked(i == AppConfig.useSearchEngine);
     }
-    entries.append({QStringLiteral("useSearchEngine"), QString::number(AppConfig.useSearchEngine)});
-    putIniStrings(QStringLiteral("Setting"), entries);
+    entries.append({setting::useSearchEngine.writeName(), QString::number(AppConfig.useSearchEngine)});
+    putIniStrings(setting::section(), entries);
 }

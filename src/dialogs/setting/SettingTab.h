@@ -24,7 +24,7 @@ public:
     virtual void apply(vopaki* launcher) { (void)launcher; }
 };
 
-namespace settingform {
+namespace settinglayout {
 
 // The dialog is laid out in twips, 15 to a pixel.
 inline QRect tw(int left, int top, int width, int height) {
@@ -37,4 +37,4 @@ template <typename W> W* place(W* w, const QRect& r, const QString& name) {
     return w;
 }
 
-} // namespace settingform
+} // namespace settinglayout

@@ -1,11 +1,11 @@
 // The settings dialog's frame: the panels, the tab column, opening and closing.
 #include "dialogs/setting/setting.h"
 
-#include "app/AppConfig.h"
 #include "dialogs/setting/ClipMemoTab.h"
 #include "dialogs/setting/CommandTab.h"
 #include "dialogs/setting/GeneralTab.h"
 #include "dialogs/setting/SearchEngineTab.h"
+#include "settings/AppConfig.h"
 #include "window/vopaki.h"
 
 #include <QCloseEvent>
@@ -17,22 +17,22 @@
 
 #include <algorithm>
 
-using namespace settingform;
+using namespace settinglayout;
 
 namespace {
 
-QPointer<setting> g_open;
+QPointer<settingForm> g_open;
 
 // The panel of each number; a panel without its own class yet stays empty.
 SettingTab* makeTab(int panel, QWidget* parent) {
     switch (panel) {
-    case setting::General:
+    case settingForm::General:
         return new GeneralTab(parent);
-    case setting::Commands:
+    case settingForm::Commands:
         return new CommandTab(parent);
-    case setting::ClipMemoList:
+    case settingForm::ClipMemoList:
         return new ClipMemoTab(parent);
-    case setting::SearchEngines:
+    case settingForm::SearchEngines:
         return new SearchEngineTab(parent);
     default:
         return new SettingTab(parent);
@@ -46,23 +46,23 @@ struct TabButton {
     int width;
 };
 constexpr TabButton kTabButtons[] = {
-    {setting::General, "全般", 975},
-    {setting::SearchEngines, "サーチエンジン", 1455},
-    {setting::Commands, "コマンド", 1455},
-    {setting::Skin, "スキン設定", 1335},
-    {setting::ClipMemoList, "ClipMemo一覧", 1455},
-    {setting::About, "About , HELP", 1455},
+    {settingForm::General, "全般", 975},
+    {settingForm::SearchEngines, "サーチエンジン", 1455},
+    {settingForm::Commands, "コマンド", 1455},
+    {settingForm::Skin, "スキン設定", 1335},
+    {settingForm::ClipMemoList, "ClipMemo一覧", 1455},
+    {settingForm::About, "About , HELP", 1455},
 };
 
 // What the panels read when the dialog opens, and the order they apply in when it closes.
-constexpr int kLoadOrder[] = {setting::About,        setting::Commands,      setting::General,
-                              setting::ClipMemoList, setting::SearchEngines, setting::Skin};
-constexpr int kApplyOrder[] = {setting::Skin,     setting::SearchEngines, setting::General,
-                               setting::Commands, setting::ClipMemoList,  setting::About};
+constexpr int kLoadOrder[] = {settingForm::About,        settingForm::Commands,      settingForm::General,
+                              settingForm::ClipMemoList, settingForm::SearchEngines, settingForm::Skin};
+constexpr int kApplyOrder[] = {settingForm::Skin,     settingForm::SearchEngines, settingForm::General,
+                               settingForm::Commands, settingForm::ClipMemoList,  settingForm::About};
 
 } // namespace
 
-setting::setting(vopaki* launcher)
+settingForm::settingForm(vopaki* launcher)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_launcher(launcher) {
     setObjectName(QStringLiteral("setting"));
     setWindowTitle(QString::fromUtf8(kTitle));
@@ -95,12 +95,12 @@ setting::setting(vopaki* launcher)
     Option3_Click(General);
 }
 
-setting::~setting() {
+settingForm::~settingForm() {
     if (!m_unloaded && m_launcher)
         m_launcher->setVisible(true);
 }
 
-void setting::formLoad() {
+void settingForm::formLoad() {
     setFixedSize(9570 / 15, 5445 / 15);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -109,13 +109,13 @@ void setting::formLoad() {
         m_fre[size_t(panel)]->load();
 }
 
-void setting::Option3_Click(int panel) {
+void settingForm::Option3_Click(int panel) {
     m_option3[size_t(panel)]->setChecked(true);
     for (int i = 0; i < kPanelCount; ++i)
         m_fre[size_t(i)]->setVisible(i == panel);
 }
 
-bool setting::Command5_Click() {
+bool settingForm::Command5_Click() {
     if (m_unloaded)
         return true;
     for (int i = 0; i < kPanelCount; ++i) {
@@ -130,11 +130,11 @@ bool setting::Command5_Click() {
     return true;
 }
 
-void setting::reject() {
+void settingForm::reject() {
     Command5_Click();
 }
 
-void setting::closeEvent(QCloseEvent* e) {
+void settingForm::closeEvent(QCloseEvent* e) {
     // Closed by the window system (it has no close box): as 閉じる, unless a panel keeps it open.
     if (m_unloaded || Command5_Click())
         e->accept();
@@ -142,7 +142,7 @@ void setting::closeEvent(QCloseEvent* e) {
         e->ignore();
 }
 
-void setting::unload() {
+void settingForm::unload() {
     m_unloaded = true;
     if (g_open == this)
         g_open.clear();
@@ -154,7 +154,7 @@ void setting::unload() {
     deleteLater();
 }
 
-setting* openSetting(vopaki* launcher) {
+settingForm* openSetting(vopaki* launcher) {
     if (g_open) {
         g_open->raise();
         g_open->activateWindow();
@@ -164,13 +164,13 @@ setting* openSetting(vopaki* launcher) {
         launcher->setVisible(false);
         launcher->closeWindow();
     }
-    g_open = new setting(launcher);
+    g_open = new settingForm(launcher);
     g_open->show();
     g_open->raise();
     g_open->activateWindow();
     return g_open;
 }
 
-setting* openSettingDialog() {
+settingForm* openSettingDialog() {
     return g_open;
 }

@@ -15,7 +15,7 @@ class vopaki;
 // The settings dialog: six panels chosen by a column of buttons on the right, and 閉じる. The panels
 // are classes of their own (SettingTab); this frame opens them, switches between them and, on 閉じる,
 // applies them in order and brings the launcher back. It has no close box: 閉じる is the only way out.
-class setting : public QDialog {
+class settingForm : public QDialog {
     Q_OBJECT
 public:
     static constexpr const char* kTitle = "設定";
@@ -23,8 +23,8 @@ public:
     // The panels by their number in the tab column's order of numbers.
     enum Panel { General = 0, Commands = 1, Skin = 2, ClipMemoList = 3, About = 4, SearchEngines = 5 };
 
-    explicit setting(vopaki* launcher);
-    ~setting() override;
+    explicit settingForm(vopaki* launcher);
+    ~settingForm() override;
 
     SettingTab* tab(int panel) const { return m_fre[size_t(panel)]; }
     QRadioButton* tabButton(int panel) const { return m_option3[size_t(panel)]; }
@@ -56,6 +56,6 @@ private:
 
 // Opens the settings dialog: the launcher is hidden and the dialog shown, modeless. Only one is open at
 // a time; while it is, another call brings it to the front.
-setting* openSetting(vopaki* launcher);
+settingForm* openSetting(vopaki* launcher);
 // The open settings dialog, or null.
-setting* openSettingDialog();
+settingForm* openSettingDialog();

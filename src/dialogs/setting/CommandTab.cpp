@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using namespace settinglayout;
 
 namespace {
@@ -92,6 +94,9 @@ CommandTab::CommandTab(QWidget* parent) : SettingTab(parent) {
     m_check5 = place(new QCheckBox(QStringLiteral("ctrl + B を BackSpace と同じ効果にする"), m_frame1),
                      tw(120, 720, 3375, 255), QStringLiteral("Check5"));
     m_check5->setVisible(false);
+    // Nothing lies to the right of the check boxes: a font wider than the layout's keeps their captions.
+    for (QCheckBox* c : {m_check2, m_check3})
+        c->resize(std::max(c->width(), c->sizeHint().width()), c->height());
 }
 
 void CommandTab::load() {

@@ -29,6 +29,12 @@ read_geometry "$DIALOG"
 dx=$WX dy=$WY
 check_eq "the dialog's size (9570 x 5445 twips)" "638x363" "${WW}x$WH"
 screenshot settings-opened
+# The tab column at (512, 0): each button's circle at x 526, from y 24 down in steps of 32.
+for tab in 1:engines 2:commands 4:clipmemo 0:general; do
+    click_at $((dx + 526)) $((dy + 24 + 32 * ${tab%%:*}))
+    sleep 0.2
+    screenshot "settings-${tab#*:}"
+done
 
 # The hide delay's scroll bar: (248, 32) in the dialog, 25 x 17; its right arrow steps by 100 ms.
 for _ in 1 2 3 4 5 6 7 8; do

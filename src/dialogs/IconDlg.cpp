@@ -5,6 +5,7 @@
 #include "items/Module1.h"
 #include "items/ThemeIconSearch.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -32,6 +33,26 @@ QIcon iconOf(const IconHandle& handle) {
     if (!image.isNull())
         QPainter(&cell).drawImage(0, 0, image);
     return QIcon(QPixmap::fromImage(cell));
+}
+
+// The stock library's cells, drawn at the first opening that shows them: its pictures come from the
+// icon theme, which the loader keeps for the run anyway. Dropped with the application (a pixmap must
+// not outlive it).
+const QList<QIcon>& stockCells() {
+    static QList<QIcon>* cells = nullptr;
+    if (!cells) {
+        cells = new QList<QIcon>;
+        const QString library = stockIconLibrary();
+        const int count = iconCount(library);
+        cells->reserve(count);
+        for (int i = 0; i < count; ++i)
+            cells->append(iconOf(extractIcon(library, i)));
+        qAddPostRoutine([] {
+            delete cells;
+            cells = nullptr;
+        });
+    }
+    return *cells;
 }
 
 QListWidget* iconGrid(const QString& name, QWidget* parent) {
@@ -116,9 +137,11 @@ private:
         m_loaded = path;
         m_path->setText(path);
         m_icons->clear();
-        const int count = std::min(iconCount(path), kMaxShown);
+        const bool stock = isStockLibrary(path);
+        const int count = stock ? int(stockCells().size()) : std::min(iconCount(path), kMaxShown);
         for (int i = 0; i < count; ++i) {
-            auto* item = new QListWidgetItem(iconOf(extractIcon(path, i)), QString(), m_icons);
+            auto* item = new QListWidgetItem(stock ? stockCells()[i] : iconOf(extractIcon(path, i)),
+                                             QString(), m_icons);
             item->setData(Qt::UserRole, i);
             item->setToolTip(QString::number(i));
         }

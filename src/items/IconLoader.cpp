@@ -98,6 +98,11 @@ QString stockIconLibrary() {
     return getSystemFolder() + QStringLiteral("/shell32.dll");
 }
 
+bool isStockLibrary(const QString& path) {
+    struct stat st {};
+    return classify(path, st) == Kind::Stock;
+}
+
 int iconCount(const QString& path) {
     struct stat st {};
     switch (classify(path, st)) {

@@ -36,3 +36,5 @@ IconHandle extractIcon(const QString& path, int index);
 int iconCount(const QString& path);
 // The stock library's path.
 QString stockIconLibrary();
+// Whether `path` names the stock library (its path, or a "shell32.dll" that is not a real file).
+bool isStockLibrary(const QString& path);

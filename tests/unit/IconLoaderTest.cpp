@@ -476,6 +476,7 @@ TEST_F(IconLoaderFiles, FilesWithoutIconsAreBlank) {
         EXPECT_TRUE(extractIcon(path, 0).isBlank());
         EXPECT_TRUE(extractIcon(path, 3).isBlank());
         EXPECT_EQ(iconCount(path), 0);
+        EXPECT_FALSE(isStockLibrary(path));
     }
 }
 
@@ -645,6 +646,7 @@ TEST(IconLoaderStock, LibraryPathAndAliases) {
                                  QStringLiteral("%SystemRoot%\\System32\\shell32.dll"),
                                  QStringLiteral("/nonexistent/Shell32.Dll")}) {
         SCOPED_TRACE(alias.toStdString());
+        EXPECT_TRUE(isStockLibrary(alias));
         EXPECT_EQ(iconCount(alias), stockIconCount());
         EXPECT_TRUE(sameImage(extractIcon(alias, 3), folder.image()));
     }

@@ -15,6 +15,7 @@
     X(g_file_query_info)                                                                                     \
     X(g_file_info_get_content_type)                                                                          \
     X(g_content_type_guess)                                                                                  \
+    X(g_content_type_can_be_executable)                                                                      \
     X(g_app_info_get_default_for_type)                                                                       \
     X(g_app_info_get_executable)                                                                             \
     X(g_app_info_launch)                                                                                     \

@@ -95,6 +95,22 @@ bool fileExists(QString& path) {
     return regular;
 }
 
+bool isExecutableProgram(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QByteArray local = QFile::encodeName(path);
+    const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool candidate = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111);
+    ::close(fd);
+    if (!candidate || ::access(local.constData(), X_OK) != 0 || !gio())
+        return false;
+    const GCharPtr type = contentTypeOf(local);
+    return type && gio()->g_content_type_can_be_executable(type.get());
+}
+
 QString getShortPath(const QString& path) {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};

@@ -23,6 +23,9 @@ QString trimAtNull(const QString& text);
 // True when the path is a file that can be opened for reading. A trailing "/" is removed, also from
 // the caller's variable. Folders and empty paths give false.
 bool fileExists(QString& path);
+// True for a program of this system: a regular file with the execute permission whose content type the
+// desktop says can be run (a binary or a script).
+bool isExecutableProgram(const QString& path);
 // The path itself when it exists, else empty.
 QString getShortPath(const QString& path);
 // Folder of the built-in stock icon library ("/shell32.dll" appended names the library).

@@ -23,6 +23,19 @@ public:
     // Choosing engine i from the menu.
     void cmdWebSearchsClick(int i);
 
+    // The slot menu: a right press on any slot, acting on currentSlot.
+    QMenu* cmdApp = nullptr;
+    std::array<QAction*, 4> cmdApps{};
+    void cmdAppsClick(int i);
+
+    // The settings button's menu: a right release on it.
+    QMenu* cmdRightSetting = nullptr;
+    std::array<QAction*, 3> cmdRightSettings{};
+    void cmdRightSettingsClick(int i);
+
 private:
+    void buildSlotMenu();
+    void buildSettingMenu();
+
     vopaki* m_launcher;
 };

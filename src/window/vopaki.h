@@ -42,6 +42,11 @@ public:
 
     // The grid.
     void drawFace(int flagButton, int flagbuttonNO);
+    // The face drawn afresh, so that a slot's new icon does not show over its old one.
+    void redrawGrid() {
+        clearFace();
+        drawFace(0, 0);
+    }
     void checkIcon(int32_t slot);
     void checkiconMoveType(int32_t oldNum, int32_t nowNum);
     void movelist(bool down, int32_t rows);
@@ -81,6 +86,11 @@ public:
     void doCommand(QString& cmd);
     // Searches the web for the words with the current engine.
     void doSearch(QString& str);
+    // Files dropped on a slot (list order), as a drop on it does them: registered, opened with the
+    // slot's program, copied, moved or deleted.
+    void dropFiles(int32_t slot, const QStringList& files);
+    // A drag is over the window, or a drop's work (its questions, progress and messages) is going on.
+    bool dropHolds() const { return m_dragOver || m_dropBusy; }
     // The pop-up menus.
     void setTemppop(temppop* menus) { m_temppop = menus; }
     const CompletionState& completion() const { return m_completion; }
@@ -99,6 +109,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -124,6 +137,9 @@ private:
     void setStatus(const QString& text);
     QString slotStatusText(int32_t slot) const;
     void gridPointerMoved(QPointF pos, Qt::MouseButtons buttons);
+    void dragMovedTo(QPointF pos);
+    bool registerDroppedFile(int32_t slot, const QString& path);
+    void openWithSlot(int32_t slot, const QStringList& files);
     void exchangeSlots(int32_t from, int32_t to);
     bool commandBoxKey(QKeyEvent* e);
 
@@ -147,6 +163,9 @@ private:
     int m_wheelRemainder = 0;
     CompletionState m_completion;
     temppop* m_temppop = nullptr;
+
+    bool m_dragOver = false;
+    bool m_dropBusy = false;
 
     bool m_barDragging = false;
     int m_oldx = 0, m_oldy = 0;

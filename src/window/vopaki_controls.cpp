@@ -63,9 +63,9 @@ void vopaki::timerTick() {
         return;
     const QRectF box(x(), y(), width(), height());
     const bool outside = HideRule::pointerOutside(m_cursorPos(), box, AppConfig.vopakiStyle);
-    // A menu or message box of ours holds the window out.
-    const bool held =
-        msgbox::isOpen() || QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    // A menu or message box of ours, or files being dragged or dropped, hold the window out.
+    const bool held = msgbox::isOpen() || QApplication::activePopupWidget() ||
+                      QApplication::activeModalWidget() || dropHolds();
     if (m_hideRule.tick(outside, AppConfig.closeLimitTime, held)) {
         clearFace();
         drawFace(0, 0);

@@ -78,6 +78,7 @@ void vopaki::hideDragFrames() {
         f->hide();
         f->move(-1000, f->y());
     }
+    m_lastMovePair = {0, 0}; // the next drag shows its frames again, also over the same two slots
 }
 
 void vopaki::movelist(bool down, int32_t rows) {
@@ -125,12 +126,6 @@ void vopaki::enterEvent(QEnterEvent* e) {
     if (!m_windowOpen)
         gridPointerMoved(e->position(), QApplication::mouseButtons());
     QWidget::enterEvent(e);
-}
-
-void vopaki::dragEnterEvent(QDragEnterEvent* e) {
-    if (!m_windowOpen)
-        openWindow();
-    QWidget::dragEnterEvent(e);
 }
 
 void vopaki::mouseMoveEvent(QMouseEvent* e) {

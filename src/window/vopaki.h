@@ -165,6 +165,7 @@ private:
     temppop* m_temppop = nullptr;
 
     bool m_dragOver = false;
+    QStringList m_draggedFiles; // what the drag over the window offers
     bool m_dropBusy = false;
 
     bool m_barDragging = false;

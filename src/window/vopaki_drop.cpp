@@ -40,6 +40,9 @@ void vopaki::dragEnterEvent(QDragEnterEvent* e) {
         return;
     }
     m_dragOver = true;
+    // Read once, now: some sources (Qt's own among them) answer for their data while the drag moves
+    // but keep the drop waiting for it.
+    m_draggedFiles = drop::localFiles(e->mimeData()->urls());
     acceptAsCopy(e);
     dragMovedTo(e->position());
 }
@@ -55,6 +58,7 @@ void vopaki::dragMoveEvent(QDragMoveEvent* e) {
 
 void vopaki::dragLeaveEvent(QDragLeaveEvent*) {
     m_dragOver = false;
+    m_draggedFiles.clear();
     hideDragFrames();
     redrawGrid();
     setStatus(hookText());
@@ -74,10 +78,12 @@ void vopaki::dragMovedTo(QPointF pos) {
 }
 
 void vopaki::dropEvent(QDropEvent* e) {
+    const bool entered = m_dragOver;
     m_dragOver = false;
     hideDragFrames();
     const int page = grid::seekIconNo(e->position().x(), e->position().y());
-    const QStringList files = drop::localFiles(e->mimeData()->urls());
+    const QStringList files = entered ? m_draggedFiles : drop::localFiles(e->mimeData()->urls());
+    m_draggedFiles.clear();
     if (page == -1 || files.isEmpty()) {
         e->ignore();
         redrawGrid();

@@ -79,9 +79,13 @@ fi
 read -r x y < <(at 3)
 check "three files are dropped on slot 3" drag_files "$WIN" "$x" "$y" \
     "$files/one file.txt" "$files/二つ目 の.txt" "$files/three"
+_three_new() { [ "$(_unseen_records "$rec" | grep -c .)" -ge 3 ]; }
+wait_until 5 _three_new
 got=()
-for _ in 1 2 3; do
-    next_record "$rec" && got+=("$(record_get "$REC" '.args | tojson')")
+for r in $(_unseen_records "$rec"); do
+    SEEN_RECORDS[$r]=1
+    keep "$r"
+    got+=("$(record_get "$r" '.args | tojson')")
 done
 check_eq "slot 3's program started once per file" 3 "${#got[@]}"
 for f in "one file.txt" "二つ目 の.txt" three; do
@@ -109,7 +113,7 @@ check "two programs are dropped on slot 6" drag_files "$WIN" "$x" "$y" "$files/r
 check "a drag of a program leaves the window without a drop" drag_files "$WIN" source source "$files/run me.sh"
 check_eq "the drag that left was not taken" none "$DRAG_RESULT"
 check "nothing was registered" holds 0.5 cmp -s "$ART/settings-before-refusals.ini" "$ini"
-check "no program was started" not next_record "$rec" 1
+check "no program was started" no_new_record "$rec" 1
 check "the window hides after the drag has gone" wait_until 3 window_x_is "$WIN" -177
 stop_program "$APP_PID"
 

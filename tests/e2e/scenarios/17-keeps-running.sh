@@ -69,6 +69,10 @@ for how in Return Escape click; do
     check "$what: the file is dropped on the folder slot" drag_files "$WIN" "$x" $((wy + y)) "$T/from/same name.txt"
     if check "$what: the question shows" wait_box "vopakidock - 確認"; then
         [ "$how" == Return ] && screenshot clash-question
+        if [ "$how" == click ]; then
+            pointer_to 600 100
+            check "$what: the window stays out while the question is open" holds 1 window_x_is "$WIN" 0
+        fi
         dismiss "$BOX" "$how"
         check "$what: the question closes" wait_until 3 window_gone "$BOX"
     fi

@@ -12,6 +12,8 @@ PACKAGES=(
   # run and end-to-end tests
   xvfb xauth xdotool x11-utils xdg-utils file xclip jq pulseaudio pulseaudio-utils
   fonts-ipaexfont-gothic hicolor-icon-theme adwaita-icon-theme
+  # the Debian package and the installed copy
+  dpkg-dev desktop-file-utils man-db
 )
 
 missing=()

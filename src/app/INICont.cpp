@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,9 +22,12 @@ std::unique_ptr<ProfileFile> g_file;
 QString computeIniFileName() {
     const QString folder = QCoreApplication::applicationDirPath();
     const bool writable = !folder.isEmpty() && ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
-    return INICont::iniFileNameFor(folder, writable,
-                                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                   getWindowsUserName());
+    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString name = INICont::iniFileNameFor(folder, writable, configHome, getWindowsUserName());
+    if (!writable && !folder.isEmpty())
+        INICont::adoptProgramFolderFile(
+            INICont::iniFileNameFor(folder, true, configHome, getWindowsUserName()), name);
+    return name;
 }
 
 } // namespace
@@ -41,6 +47,24 @@ QString INICont::iniFileNameFor(const QString& programFolder, bool programFolder
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder + userName + QStringLiteral(".ini");
+}
+
+bool INICont::adoptProgramFolderFile(const QString& programFolderFile, const QString& userFile) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(userFile).constData(), &st) == 0 || errno != ENOENT)
+        return false; // copied before, or the user's own (a link too)
+    QByteArray bytes;
+    if (ProfileFile::readPlainFile(programFolderFile, ProfileFile::kMaxSize, &bytes) !=
+        ProfileFile::ReadStatus::Read)
+        return false;
+    QDir().mkpath(QFileInfo(userFile).absolutePath());
+    if (!ProfileFile::replaceFile(userFile, bytes))
+        return false;
+    std::fprintf(stderr,
+                 "vopakidock: the program folder cannot be written: its settings file %s was copied to %s\n",
+                 QFile::encodeName(programFolderFile).constData(), QFile::encodeName(userFile).constData());
+    std::fflush(stderr);
+    return true;
 }
 
 ProfileFile& INICont::settingsFile() {

@@ -32,6 +32,11 @@ namespace INICont {
 QString iniFileNameFor(const QString& programFolder, bool programFolderWritable, const QString& configHome,
                        const QString& userName);
 
+// When the program folder cannot be written but holds the user's settings file, that file is the one
+// the user meant: it is copied once to the per-user file (which is then used), and left as it is.
+// True when it was copied now; nothing is copied over a per-user file that exists already.
+bool adoptProgramFolderFile(const QString& programFolderFile, const QString& userFile);
+
 // The file object behind the calls above (shared, so that its parse is reused between calls).
 ProfileFile& settingsFile();
 

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/CommandLine.h"
 #include "app/INICont.h"
 #include "app/InstanceLock.h"
 #include "app/ProfileFile.h"
@@ -52,6 +53,28 @@ bool displayAvailable(const char* display, const char* platform, const char** re
 }
 
 int Main(int argc, char** argv) {
+    // The options are answered before anything needs a display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const commandline::Parsed options = commandline::parse(args);
+    const bool japanese =
+        commandline::japaneseMessages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    switch (options.action) {
+    case commandline::Action::Version:
+        std::fputs(commandline::versionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case commandline::Action::Help:
+        std::fputs(commandline::usageText(japanese).toLocal8Bit().constData(), stdout);
+        return 0;
+    case commandline::Action::Error:
+        std::fputs(commandline::errorText(options.badOption, japanese).toLocal8Bit().constData(), stderr);
+        std::fputs(commandline::usageText(japanese).toLocal8Bit().constData(), stderr);
+        return 2;
+    case commandline::Action::Run:
+        break;
+    }
+
     const char* reason = nullptr;
     if (!displayAvailable(std::getenv("DISPLAY"), std::getenv("QT_QPA_PLATFORM"), &reason)) {
         std::fprintf(stderr, "vopakidock: %s\n", reason);

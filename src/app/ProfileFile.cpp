@@ -1,6 +1,6 @@
 #include "app/ProfileFile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 
 #include <QStringDecoder>
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr QChar kEscapeMark = QChar(0x1b);
-constexpr qsizetype kMaxFileSize = qsizetype(1) << 30;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -168,31 +168,61 @@ bool sameStoredName(QByteArrayView a, QByteArrayView b) {
     return textOf(a).toLower() == textOf(b).toLower();
 }
 
-QString fromCp932(const QByteArray& bytes) {
-    iconv_t cd = iconv_open("UTF-16LE", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes);
-    QString out;
-    out.reserve(bytes.size());
-    QByteArray in = bytes;
-    char* inPtr = in.data();
-    size_t inLeft = static_cast<size_t>(in.size());
-    char16_t buf[4096];
-    while (inLeft > 0) {
-        char* outPtr = reinterpret_cast<char*>(buf);
-        size_t outLeft = sizeof buf;
-        size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(QStringView(buf, (sizeof buf - outLeft) / 2));
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            // A byte that is not Shift_JIS either: keep the line, mark the byte.
-            out.append(QChar::ReplacementCharacter);
-            ++inPtr;
-            --inLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
+// Shift_JIS (CP932) to UTF-8, a line at a time; nothing for bytes that are not valid there.
+class Cp932 {
+public:
+    Cp932() : m_cd(::iconv_open("UTF-8", "CP932")) {}
+    ~Cp932() {
+        if (m_cd != kNone)
+            ::iconv_close(m_cd);
     }
-    iconv_close(cd);
-    return out;
+    Cp932(const Cp932&) = delete;
+    Cp932& operator=(const Cp932&) = delete;
+
+    std::optional<QByteArray> toUtf8(QByteArrayView bytes) {
+        if (m_cd == kNone)
+            return std::nullopt;
+        ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        QByteArray out(bytes.size() * 3 + 4, Qt::Uninitialized); // one byte can become three
+        char* in = const_cast<char*>(bytes.data());              // iconv does not write to it
+        size_t inLeft = static_cast<size_t>(bytes.size());
+        char* outPtr = out.data();
+        size_t outLeft = static_cast<size_t>(out.size());
+        if (::iconv(m_cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+            return std::nullopt;
+        out.truncate(outPtr - out.data());
+        return out;
+    }
+
+private:
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+    iconv_t m_cd;
+};
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The file a path names through its symbolic links, also when the last one dangles (a write then
+// creates the file it names). Empty for a loop of links.
+QByteArray resolveLinks(QByteArray path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(path.constData(), buf, sizeof buf);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof buf)
+            return path; // not a link
+        QByteArray target(buf, n);
+        if (!target.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            target.prepend(slash >= 0 ? path.first(slash + 1) : QByteArray());
+        }
+        path = std::move(target);
+    }
+    return {};
 }
 
 } // namespace
@@ -200,19 +230,115 @@ QString fromCp932(const QByteArray& bytes) {
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)), m_encodedPath(QFile::encodeName(m_path)) {}
 
 QString ProfileFile::decodeFileText(const QByteArray& bytes, bool* hadBom) {
-    QByteArrayView view(bytes);
-    const bool bom = view.startsWith("\xEF\xBB\xBF");
+    return textOf(decodeLines(bytes, hadBom));
+}
+
+QByteArray ProfileFile::decodeLines(QByteArrayView bytes, bool* hadBom) {
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (hadBom)
         *hadBom = bom;
     if (bom)
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (!utf8.hasError())
-        return text;
-    if (hadBom)
-        *hadBom = false;
-    return fromCp932(bytes);
+        bytes = bytes.sliced(3);
+    if (bytes.isValidUtf8()) // nearly every file
+        return bytes.toByteArray();
+
+    // Line by line: a stray byte changes nothing but its own line. Short Shift_JIS text can pass for UTF-8
+    // (half-width katakana: "\xC3\xBD" is both "ﾃｽ" and "ý"), but then it reads as characters below U+0800
+    // only: Latin, Greek, Cyrillic, never Japanese. Such a line, valid in both, is Shift_JIS in a file whose
+    // other lines are (a file of the older program); a line whose UTF-8 holds Japanese is UTF-8.
+    enum class Kind { Utf8, Ambiguous, Cp932, Neither };
+    struct Piece {
+        QByteArrayView bytes; // without its "\n"
+        Kind kind;
+        QByteArray converted;
+    };
+    Cp932 cp932;
+    QList<Piece> pieces;
+    bool utf8Lines = false, cp932Lines = false;
+    for (qsizetype pos = 0; pos <= bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line = bytes.sliced(pos, end - pos);
+        Piece piece{line, Kind::Utf8, {}};
+        if (!isAscii(line)) {
+            const bool utf8 = line.isValidUtf8();
+            const bool wide = std::any_of(line.begin(), line.end(),
+                                          [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+            std::optional<QByteArray> converted;
+            if (!utf8 || !wide)
+                converted = cp932.toUtf8(line);
+            if (utf8)
+                piece.kind = converted ? Kind::Ambiguous : Kind::Utf8;
+            else
+                piece.kind = converted ? Kind::Cp932 : Kind::Neither;
+            if (converted)
+                piece.converted = std::move(*converted);
+            utf8Lines = utf8Lines || piece.kind == Kind::Utf8;
+            cp932Lines = cp932Lines || piece.kind == Kind::Cp932;
+        }
+        pieces.append(std::move(piece));
+        pos = end + 1;
+    }
+    const bool shiftJisFile = !bom && cp932Lines && !utf8Lines;
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        if (p.kind == Kind::Cp932 || (p.kind == Kind::Ambiguous && shiftJisFile))
+            out.append(p.converted);
+        else
+            out.append(p.bytes);
+        if (i + 1 < pieces.size())
+            out.append('\n');
+    }
+    return out;
+}
+
+ProfileFile::ReadStatus ProfileFile::readPlainFile(const QString& path, qsizetype limit, QByteArray* bytes) {
+    bytes->clear();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+    if (!S_ISREG(st.st_mode)) // opening a device or a FIFO may wait or do something
+        return ReadStatus::NotPlain;
+    // Without waiting for a writer, should a FIFO have taken the file's place since.
+    const FdCloser file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0)
+        return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    if (::fstat(file.fd, &st) != 0)
+        return ReadStatus::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return ReadStatus::NotPlain;
+    if (st.st_size > limit)
+        return ReadStatus::TooLarge;
+    // The size is a hint only: the file may grow while it is read.
+    bytes->resize(std::min<qsizetype>(st.st_size, limit) + 1);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes->size()) {
+            if (have > limit)
+                break;
+            bytes->resize(std::min<qsizetype>(limit + 1, have * 2 + 4096));
+        }
+        const ssize_t n = ::read(file.fd, bytes->data() + have, static_cast<size_t>(bytes->size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            bytes->clear();
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    bytes->resize(have);
+    if (have > limit) {
+        bytes->clear();
+        return ReadStatus::TooLarge;
+    }
+    return ReadStatus::Read;
 }
 
 ProfileFile::Stamp ProfileFile::currentStamp() const {
@@ -225,6 +351,8 @@ ProfileFile::Stamp ProfileFile::currentStamp() const {
     s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s.inode = st.st_ino;
     s.dev = st.st_dev;
+    s.mode = st.st_mode;
+    s.uid = st.st_uid;
     return s;
 }
 
@@ -237,21 +365,28 @@ void ProfileFile::refresh() {
     QByteArray text;
     m_bom = false;
     // Positions in the text are 32-bit: a file of gigabytes is no settings file, and is left alone
-    // (read as empty, never written over).
-    m_tooLarge = now.size > kMaxFileSize;
-    if (now.exists && !m_tooLarge) {
-        QFile f(m_path);
-        if (f.open(QIODevice::ReadOnly)) {
-            text = f.readAll();
-            m_tooLarge = text.size() > kMaxFileSize;
-            if (m_tooLarge)
-                text.clear();
-            if (text.startsWith("\xEF\xBB\xBF") && QByteArrayView(text).sliced(3).isValidUtf8()) {
-                m_bom = true;
-                text.remove(0, 3);
-            } else if (!text.isValidUtf8()) {
-                text = fromCp932(text).toUtf8();
-            }
+    // (read as empty, never written over). So is anything that is not a plain file.
+    m_tooLarge = false;
+    m_untouchable = false;
+    if (now.exists) {
+        QByteArray bytes;
+        switch (readPlainFile(m_path, kMaxSize, &bytes)) {
+        case ReadStatus::Read:
+            text = decodeLines(bytes, &m_bom);
+            break;
+        case ReadStatus::Missing:
+            break;
+        case ReadStatus::TooLarge:
+            m_tooLarge = true;
+            break;
+        case ReadStatus::NotPlain:
+            m_untouchable = true;
+            warnOnce(m_warnedKind, "is not a plain file: the defaults are used, and it is not written over");
+            break;
+        case ReadStatus::Unreadable:
+            m_untouchable = true;
+            warnOnce(m_warnedKind, "cannot be read: the defaults are used, and it is not written over");
+            break;
         }
     }
     m_stamp = now;
@@ -648,7 +783,7 @@ bool ProfileFile::applyPuts(const QString& section,
 bool ProfileFile::putMany(const QString& section,
                           const QList<QPair<QString, std::optional<QString>>>& entries) {
     refresh();
-    if (m_tooLarge)
+    if (m_tooLarge || m_untouchable)
         return false;
     const QByteArray saved = m_text;
     const bool crlf = m_crlf;
@@ -659,6 +794,8 @@ bool ProfileFile::putMany(const QString& section,
     }
     if (!changed) // nothing to write; a write still creates a missing file
         return m_stamp.exists || writeText(QByteArray());
+    if (!mayWrite())
+        return true; // kept in memory
     if (writeText(serialized()))
         return true;
     load(saved);
@@ -680,33 +817,56 @@ bool ProfileFile::endBatch() {
     if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_batchDirty)
         return true;
     m_batchDirty = false;
+    if (!mayWrite())
+        return true; // kept in memory
     if (writeText(serialized()))
         return true;
     m_loaded = false; // what could not be written is forgotten: the next read sees the file
     return false;
 }
 
+void ProfileFile::warnOnce(bool& warned, const char* what) {
+    if (warned)
+        return;
+    warned = true;
+    std::fprintf(stderr, "vopakidock: the settings file %s %s\n", m_encodedPath.constData(), what);
+    std::fflush(stderr);
+}
+
+bool ProfileFile::mayWrite() {
+    bool may = true; // a new file: its folder decides
+    if (m_stamp.exists && ::geteuid() == 0)
+        may = (m_stamp.mode & 0222) != 0; // root may write anything; the bits still say what is meant
+    else if (m_stamp.exists)
+        may = ::faccessat(AT_FDCWD, m_encodedPath.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+    if (!may)
+        warnOnce(m_warnedReadOnly, "is read-only: changes are kept until the program ends");
+    return may;
+}
+
 bool ProfileFile::writeText(const QByteArray& text) {
-    // Replace the real file, not a symbolic link pointing at it.
-    QString target = m_path;
-    const QFileInfo info(m_path);
-    if (info.isSymLink()) {
-        const QString resolved = info.canonicalFilePath();
-        if (!resolved.isEmpty())
-            target = resolved;
-    }
-    const QFileInfo targetInfo(target);
-    QByteArray tmpl = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") +
-                                        targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    if (!replaceFile(m_path, m_bom ? "\xEF\xBB\xBF" + text : text))
+        return false;
+    m_stamp = currentStamp();
+    m_loaded = true;
+    return true;
+}
+
+bool ProfileFile::replaceFile(const QString& path, const QByteArray& bytes) {
+    // Replace the file a link names, not the link.
+    const QByteArray target = resolveLinks(QFile::encodeName(path));
+    if (target.isEmpty())
+        return false;
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? target.first(slash) : QByteArray(slash == 0 ? "/" : ".");
+    QByteArray tmpl = target.first(slash + 1) + '.' + target.sliced(slash + 1) + ".XXXXXX";
     const int fd = ::mkstemp(tmpl.data()); // created 0600
     if (fd < 0)
         return false;
 
-    const QByteArray bytes = m_bom ? "\xEF\xBB\xBF" + text : text;
-
     bool ok = true;
     struct stat st {};
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+    if (::stat(target.constData(), &st) == 0)
         ok = ::fchmod(fd, st.st_mode & 07777) == 0;
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -722,19 +882,15 @@ bool ProfileFile::writeText(const QByteArray& text) {
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmpl.constData(), QFile::encodeName(target).constData()) == 0;
+    ok = ok && ::rename(tmpl.constData(), target.constData()) == 0;
     if (!ok) {
         ::unlink(tmpl.constData());
         return false;
     }
-    const int dirFd =
-        ::open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-
-    m_stamp = currentStamp();
-    m_loaded = true;
     return true;
 }

@@ -14,10 +14,16 @@
 //
 // Beyond that nothing is lost: a write replaces the file atomically and keeps its permissions (a new
 // file is private), values of any length and with line breaks read back exactly (see encodeValue),
-// the file is written as UTF-8, and a file that is not valid UTF-8 is read as Shift_JIS.
+// new text is written as UTF-8, and each line is decoded on its own (see decodeLines), so that a
+// line the program does not change keeps its text. Only a plain file is read or written: a FIFO, a
+// device or a folder of that name is left alone, and a file its permissions keep from the user is
+// never replaced (changes then stay in memory).
 class ProfileFile {
 public:
     explicit ProfileFile(QString path);
+
+    // A file of gigabytes is no settings file: it is read as empty and never written over.
+    static constexpr qsizetype kMaxSize = qsizetype(1) << 30;
 
     const QString& path() const { return m_path; }
 
@@ -29,7 +35,8 @@ public:
 
     // Writes (or, with no value, deletes) a key. A new section goes at the end of the file, a new key
     // at the end of its section, an existing key is replaced in place. Returns false when the file
-    // could not be written; the file is then left as it was.
+    // could not be written; the file is then left as it was. A file the user may not write is left
+    // as it is, and the change is kept in memory (true): reads see it until the file changes.
     bool put(const QString& section, const QString& key, const std::optional<QString>& value);
     // Several keys of one section in one write, as if put one after the other.
     bool putMany(const QString& section, const QList<QPair<QString, std::optional<QString>>>& entries);
@@ -48,9 +55,25 @@ public:
     // gives 0, an empty value the default; values beyond 32 bits saturate.
     static int32_t parseInt(const QString& stored, int32_t defaultValue);
 
-    // Decodes the bytes of a settings file: UTF-8 (with or without a byte-order mark) when valid,
-    // otherwise Shift_JIS (CP932).
+    // Decodes the bytes of a settings file line by line (see decodeLines); a line valid in neither
+    // encoding reads as UTF-8 with its bad bytes replaced.
     static QString decodeFileText(const QByteArray& bytes, bool* hadBom = nullptr);
+
+    // The bytes of a settings file with each line in UTF-8 where it can be read: a line that is
+    // valid UTF-8 stays as it is, a line that is not is converted from Shift_JIS (CP932) when it is
+    // valid there, and a line valid in neither keeps its bytes. One exception keeps files of the
+    // older program as they always read: there, a line of short half-width katakana that passes for
+    // UTF-8 without a Japanese character is Shift_JIS. A byte-order mark is taken off (hadBom says
+    // whether there was one).
+    static QByteArray decodeLines(QByteArrayView bytes, bool* hadBom = nullptr);
+
+    enum class ReadStatus { Read, Missing, NotPlain, TooLarge, Unreadable };
+    // Reads a file only when it is a plain file (checked on the open descriptor, opened without
+    // waiting for a FIFO's writer), and at most `limit` bytes of it: a longer file is TooLarge.
+    static ReadStatus readPlainFile(const QString& path, qsizetype limit, QByteArray* bytes);
+    // Replaces a file (through a symbolic link: the file it names) with `bytes` in one step, keeping
+    // its permissions; a new file is private. False when it could not be written.
+    static bool replaceFile(const QString& path, const QByteArray& bytes);
 
     // Number of times the file was parsed (for benchmarks and tests of the cache).
     int parseCount() const { return m_parseCount; }
@@ -60,6 +83,7 @@ private:
         bool exists = false;
         int64_t size = -1, mtimeNs = -1;
         uint64_t inode = 0, dev = 0;
+        uint32_t mode = 0, uid = 0; // a change of permissions is seen too
         bool operator==(const Stamp&) const = default;
     };
     // A line of m_text: where it starts and how long it is, without its "\n" (a CRLF line keeps its
@@ -92,6 +116,8 @@ private:
     bool applyPuts(const QString& section, const QList<QPair<QString, std::optional<QString>>>& entries);
     QByteArray serialized() const;
     bool writeText(const QByteArray& text);
+    bool mayWrite(); // says once when the file is read-only
+    void warnOnce(bool& warned, const char* what);
 
     QString m_path;
     QByteArray m_encodedPath;
@@ -108,6 +134,8 @@ private:
     bool m_crlf = false;
     bool m_bom = false;
     bool m_tooLarge = false;
+    bool m_untouchable = false; // not a plain file, or one that cannot be read: never written over
+    bool m_warnedKind = false, m_warnedReadOnly = false;
     int m_parseCount = 0;
     int m_batchDepth = 0;
     bool m_batchDirty = false;

@@ -117,6 +117,25 @@ bool openUri(const QString& uri) {
     return ok;
 }
 
+QString typedPath(const QString& text) {
+    if (text == u"~" || text.startsWith(u"~/"))
+        return QDir::homePath() + text.mid(1);
+    return text;
+}
+
+bool openTyped(const QString& text) {
+    QString path = typedPath(text);
+    if (path.startsWith(u'/')) {
+        int32_t show = 0;
+        return shellOpen(path, show);
+    }
+    if (hasUriScheme(path))
+        return openUri(path);
+    if (!path.isEmpty() && !path.contains(u'/'))
+        return startProgram(path, {}, {}) == StartResult::Started;
+    return false;
+}
+
 bool openWithDefaultApplication(const QString& path) {
     return openUri(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
 }

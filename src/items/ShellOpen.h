@@ -15,6 +15,14 @@ bool shellOpen(QString& path, int32_t& showCommand);
 
 namespace shell {
 
+// Opens what the user typed into the command box. Typed text never names a file in the launcher's own
+// working folder (wherever it was started from): a path from "/" is opened as shellOpen opens it, a
+// leading "~/" is the home folder, an address goes to its handler, a bare name is a program on PATH,
+// and any other relative path opens nothing. Returns true when something was opened or started.
+bool openTyped(const QString& text);
+// Typed text as a path: a leading "~/" (or "~" alone) is the home folder; anything else as it is.
+QString typedPath(const QString& text);
+
 enum class StartResult { Started, NotFound, Failed };
 
 // Starts a program detached from the launcher (it outlives it), with its arguments as they are and in

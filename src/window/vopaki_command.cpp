@@ -13,19 +13,22 @@
 
 namespace {
 
-// Starts a command table entry's target. False only when there is nothing to start.
+// Starts a command table entry's target. False only when there is nothing to start. Like typed
+// text, the target never names a file in the launcher's own working folder.
 bool startCommandTarget(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists()) {
-        QString p = path;
+    QString whole = shell::typedPath(path);
+    if (whole.startsWith(u'/') && QFileInfo::exists(whole)) {
         int32_t show = 0;
-        shellOpen(p, show); // any failure but a missing file counts as run
+        shellOpen(whole, show); // any failure but a missing file counts as run
         return true;
     }
     const QStringList words = shell::splitCommandLine(path);
     if (words.isEmpty())
         return false;
-    return shell::startProgram(words.front(), words.mid(1), QString()) != shell::StartResult::NotFound;
+    const QString program = shell::typedPath(words.front());
+    if (program.contains(u'/') && !program.startsWith(u'/'))
+        return false;
+    return shell::startProgram(program, words.mid(1), QString()) != shell::StartResult::NotFound;
 }
 
 } // namespace
@@ -88,12 +91,10 @@ void vopaki::doCommand(QString& cmd) {
     // The desktop first: a program on PATH, a document, a folder, an address; else a folder under "/".
     // The second try only when the first opened nothing: on this system names of programs and of the
     // top folders meet ("opt", "srv"), and one typed name must not open two things.
-    QString first = cmd;
-    int32_t show = 0;
-    bool opened = shellOpen(first, show);
+    bool opened = shell::openTyped(cmd);
     if (!opened && !cmd.startsWith(u'/')) {
         QString second = u'/' + cmd;
-        show = 0;
+        int32_t show = 0;
         opened = shellOpen(second, show);
     }
     if (opened) {

@@ -562,7 +562,11 @@ dismiss() {
 # goes_on_after WHAT: the program still runs (the scenario ends when not), and the launcher window
 # (WIN) hides with the pointer away and comes out again at the sliver.
 goes_on_after() {
-    require "$1: the program still runs" stays_alive "$APP_PID" 0.3
+    if ! check "$1: the program still runs" stays_alive "$APP_PID" 0.3; then
+        wait "$APP_PID"
+        log "it ended with status $?; stopping the scenario"
+        exit 1
+    fi
     pointer_to 600 100
     check "$1: the window hides" wait_until 3 window_x_is "$WIN" -177
     check "$1: it comes out again at the sliver" slide_out "$WIN"

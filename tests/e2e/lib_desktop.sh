@@ -29,8 +29,14 @@ desktop_env() {
 }
 
 # _exec_quoted WORD: WORD as one argument of a desktop entry's Exec key.
+# A word without reserved characters stays bare: xdg-mime checks that the program of a default
+# handler exists, and takes a quoted path for a missing program.
 _exec_quoted() {
     local s=$1
+    if [[ $s =~ ^[A-Za-z0-9_./+-]+$ ]]; then
+        printf '%s' "$s"
+        return
+    fi
     s=${s//\\/\\\\\\\\}
     s=${s//\"/\\\\\"}
     s=${s//\`/\\\\\`}

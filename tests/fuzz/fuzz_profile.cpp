@@ -26,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (file.getString(QStringLiteral("fuzz"), QStringLiteral("VALUE"), QStringLiteral("<none>")) != value)
         std::abort();
+    // A new section only adds lines: every line of the input is still there, decoded line by line (so
+    // a line in no known encoding keeps its bytes).
+    bool bom = false;
+    const QByteArray decoded = ProfileFile::decodeLines(bytes, &bom);
+    if (!decoded.toLower().contains("fuzz") &&
+        !readInput(tempPath()).startsWith((bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + decoded))
+        std::abort();
     ProfileFile reread(tempPath());
     if (reread.getString(QStringLiteral("Fuzz"), QStringLiteral("value"), QStringLiteral("<none>")) != value)
         std::abort();

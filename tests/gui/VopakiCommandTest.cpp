@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
@@ -131,6 +133,41 @@ TEST_F(VopakiCommandTest, AProgramOnThePathComesBeforeTheTable) {
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(commandHistory.isEmpty());
     EXPECT_FALSE(w->windowOpen());
+}
+
+// A table entry's path, like typed text, never names a file in the launcher's working folder.
+TEST_F(VopakiCommandTest, TableTargetsNeverNameAFileInTheWorkingFolder) {
+    QTemporaryDir work;
+    const QString home = QDir::homePath() + "/table-targets";
+    for (const QString& copy : {work.filePath("tool.sh"), work.filePath("sub/tool"), home + "/tool"}) {
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        ASSERT_TRUE(QFile::copy(sandbox::recorderPath(), copy)) << copy.toStdString();
+    }
+    const QString oldCwd = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(oldCwd); });
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    commandtable::add("bare", 0, "tool.sh --x");
+    commandtable::add("relative", 0, "sub/tool");
+    commandtable::add("whole", 0, "tool.sh");
+    commandtable::add("tilde-entry", 0, "~/table-targets/tool --y");
+    for (const char* name : {"bare", "relative", "whole"}) {
+        w->openWindow();
+        shown.clear();
+        typeText(name);
+        enter();
+        ASSERT_EQ(shown.size(), 1) << name;
+        EXPECT_EQ(shown[0].text, "登録先が見つかりません") << name;
+    }
+    EXPECT_TRUE(sandbox::waitForRecords(1, 500).isEmpty());
+    w->openWindow();
+    shown.clear();
+    typeText("tilde-entry");
+    enter();
+    const auto records = sandbox::waitForRecords(1);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].program, home + "/tool");
+    EXPECT_EQ(records[0].args, QStringList{"--y"});
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(VopakiCommandTest, ANameOpensOneThingOnly) {

@@ -6,11 +6,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <tuple>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -166,6 +173,83 @@ TEST_F(ProfileFileTest, ShiftJisFileIsReadAndRewrittenAsUtf8) {
         QString("[clipmemo]\r\nmemo0=日本語\r\n[Setting]\r\nskinfile=スキン.bmp\r\nmaxicon=30\r\n").toUtf8());
 }
 
+// Each line is decoded on its own: a stray byte changes nothing but its own line, a line valid in
+// no encoding keeps its bytes, and a file of the older program (Shift_JIS throughout) reads as it
+// always did. After reading, one new key is written: `written` is the whole file then.
+struct DecodeCase {
+    const char* name;
+    QByteArray bytes;
+    QList<QPair<const char*, QString>> values; // [s] key -> value read
+    QByteArray written;
+    friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+};
+class LineDecoding : public ::testing::TestWithParam<DecodeCase> {};
+TEST_P(LineDecoding, EachLineKeepsItsText) {
+    const DecodeCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("taro.ini");
+    writeBytes(path, c.bytes);
+    ProfileFile file(path);
+    for (const auto& [key, value] : c.values)
+        EXPECT_EQ(file.getString("s", key, "<none>"), value) << key;
+    ASSERT_TRUE(file.put("s", "new", QString("x")));
+    EXPECT_EQ(readBytes(path), c.written);
+    ProfileFile fresh(path);
+    for (const auto& [key, value] : c.values)
+        EXPECT_EQ(fresh.getString("s", key, "<none>"), value) << key << " read again";
+}
+// A literal's bytes, NULs too.
+template <size_t N> QByteArray bytesOf(const char (&s)[N]) {
+    return QByteArray(s, N - 1);
+}
+// 日本語 and テスト in Shift_JIS; ﾃｽ in Shift_JIS (half-width) is also valid UTF-8 ("ý").
+#define SJIS_NIHONGO "\x93\xfa\x96\x7b\x8c\xea"
+#define SJIS_TESUTO "\x83\x65\x83\x58\x83\x67"
+#define SJIS_HANKAKU "\xc3\xbd"
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineDecoding,
+    ::testing::Values(DecodeCase{"StrayByteInAUtf8File",
+                                 "[s]\r\n; note \xff\r\ntip=日本語のヒント\r\narg=引数 テスト\r\n",
+                                 {{"tip", "日本語のヒント"}, {"arg", "引数 テスト"}},
+                                 "[s]\r\n; note \xff\r\ntip=日本語のヒント\r\narg=引数 テスト\r\nnew=x\r\n"},
+                      DecodeCase{"BinaryLinesKeepTheirBytes",
+                                 bytesOf("[s]\nk=1\n\x80\x00\xfe\xff\x01\n[t]\nbin=\xa0\xfd\n"),
+                                 {{"k", "1"}},
+                                 bytesOf("[s]\nk=1\nnew=x\n\x80\x00\xfe\xff\x01\n[t]\nbin=\xa0\xfd\n")},
+                      DecodeCase{"AShiftJisLineInAUtf8File",
+                                 "[s]\nutf=日本語\nsjis=" SJIS_NIHONGO "\nkana=ｱｲ\n",
+                                 {{"utf", "日本語"}, {"sjis", "日本語"}, {"kana", "ｱｲ"}},
+                                 "[s]\nutf=日本語\nsjis=日本語\nkana=ｱｲ\nnew=x\n"},
+                      DecodeCase{"OlderProgramsFileReadsAsShiftJisThroughout",
+                                 "[s]\r\na=" SJIS_NIHONGO "\r\nb=" SJIS_TESUTO "\r\nc=" SJIS_HANKAKU "\r\n",
+                                 {{"a", "日本語"}, {"b", "テスト"}, {"c", "ﾃｽ"}},
+                                 "[s]\r\na=日本語\r\nb=テスト\r\nc=ﾃｽ\r\nnew=x\r\n"},
+                      DecodeCase{"AByteOrderMarkSaysUtf8",
+                                 "\xEF\xBB\xBF[s]\na=" SJIS_NIHONGO "\nc=" SJIS_HANKAKU "\n",
+                                 {{"a", "日本語"}, {"c", "ý"}},
+                                 "\xEF\xBB\xBF[s]\na=日本語\nc=" SJIS_HANKAKU "\nnew=x\n"},
+                      DecodeCase{"AKeyValidInNeitherKeepsItsBytesUntilChanged",
+                                 "[s]\nbad=ab\xff\xfe\nnew=old\n",
+                                 {{"bad", QString("ab") + QChar::ReplacementCharacter +
+                                              QChar::ReplacementCharacter}},
+                                 "[s]\nbad=ab\xff\xfe\nnew=x\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFileTest, ALineValidInNoEncodingIsReplacedWhenItsKeyChanges) {
+    writeBytes(path, "[s]\nbad=\xff\xfe\n; \xff kept\n");
+    ASSERT_TRUE(file.put("s", "bad", QString("日本語")));
+    EXPECT_EQ(readBytes(path), "[s]\nbad=日本語\n; \xff kept\n");
+    EXPECT_EQ(ProfileFile(path).getString("s", "bad", ""), "日本語");
+}
+
+TEST(DecodeFileText, LinesOfEachEncoding) {
+    EXPECT_EQ(ProfileFile::decodeFileText("a=日本\n; \xff\nb=" SJIS_TESUTO "\n"),
+              QString("a=日本\n; ") + QChar::ReplacementCharacter + "\nb=テスト\n");
+    bool bom = false;
+    EXPECT_EQ(ProfileFile::decodeFileText("\xEF\xBB\xBFk=" SJIS_NIHONGO, &bom), "k=日本語");
+    EXPECT_TRUE(bom);
+}
+
 TEST_F(ProfileFileTest, ByteOrderMarkAndMissingFinalLineBreak) {
     writeBytes(path, "\xEF\xBB\xBF[Setting]\nmaxicon=48");
     EXPECT_EQ(file.getInt("Setting", "maxicon", 28), 48);
@@ -293,6 +377,126 @@ TEST_F(ProfileFileTest, WritesKeepPermissionsAndSymbolicLinks) {
     ASSERT_TRUE(viaLink.put("s", "k", QString("3")));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readBytes(path), "[s]\nk=3\n");
+
+    // A dangling link, through a second one with a relative target: the file it names is created.
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("real")));
+    const QString dangling = dir.filePath("dangling.ini"), hop = dir.filePath("real/hop.ini");
+    ASSERT_EQ(::symlink("real/hop.ini", QFile::encodeName(dangling).constData()), 0);
+    ASSERT_EQ(::symlink("target.ini", QFile::encodeName(hop).constData()), 0);
+    ProfileFile viaDangling(dangling);
+    EXPECT_EQ(viaDangling.getInt("s", "k", 7), 7);
+    ASSERT_TRUE(viaDangling.put("s", "k", QString("4")));
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_TRUE(QFileInfo(hop).isSymLink());
+    EXPECT_EQ(readBytes(dir.filePath("real/target.ini")), "[s]\nk=4\n");
+    ::stat(QFile::encodeName(dir.filePath("real/target.ini")).constData(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ProfileFile(dangling).getInt("s", "k", 0), 4);
+}
+
+// Whatever takes the settings file's place that is not a plain file is left alone: start-up must not
+// wait for a FIFO's writer nor read a device without end, nothing is written over it, and standard
+// error says so once.
+struct KindCase {
+    const char* name;
+    std::function<bool(const QString& path)> make; // false: cannot be made here
+    std::function<bool(const QString& path)> unchanged;
+    friend void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+};
+class NotAPlainFile : public ::testing::TestWithParam<KindCase> {};
+TEST_P(NotAPlainFile, ReadsAsDefaultsAndIsNeverWrittenOver) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("taro.ini");
+    if (!GetParam().make(path))
+        GTEST_SKIP() << "cannot make it here";
+    ::testing::internal::CaptureStderr();
+    const auto result = within(5, [path] {
+        ProfileFile file(path);
+        const int32_t maxicon = file.getInt("Setting", "maxicon", 28);
+        const bool written = file.put("Setting", "maxicon", QString("48"));
+        file.beginBatch();
+        (void)file.put("Version", "Version", QString("100001"));
+        const bool batchWritten = file.endBatch() && file.getInt("Version", "Version", 0) == 100001;
+        return std::tuple(maxicon, written, batchWritten, file.getInt("Setting", "maxicon", 28));
+    });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(result) << "the settings file was not given up on";
+    EXPECT_EQ(*result, std::tuple(28, false, false, 28));
+    EXPECT_TRUE(GetParam().unchanged(path));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(QFile::encodeName(path).toStdString()), std::string::npos) << err;
+}
+bool isKind(const QString& path, mode_t kind) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAPlainFile,
+    ::testing::Values(
+        KindCase{"Fifo",
+                 [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+                 [](const QString& p) { return isKind(p, S_IFIFO); }},
+        KindCase{"LinkToAnEndlessDevice", [](const QString& p) { return QFile::link("/dev/zero", p); },
+                 [](const QString& p) { return QFileInfo(p).symLinkTarget() == "/dev/zero"; }},
+        KindCase{"Folder", [](const QString& p) { return QDir().mkdir(p); },
+                 [](const QString& p) { return isKind(p, S_IFDIR) && QDir(p).isEmpty(); }},
+        KindCase{"Socket",
+                 [](const QString& p) {
+                     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                     sockaddr_un addr{};
+                     addr.sun_family = AF_UNIX;
+                     const QByteArray name = QFile::encodeName(p);
+                     if (fd < 0 || name.size() >= qsizetype(sizeof addr.sun_path))
+                         return false;
+                     std::memcpy(addr.sun_path, name.constData(), name.size());
+                     const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+                     ::close(fd);
+                     return ok;
+                 },
+                 [](const QString& p) { return isKind(p, S_IFSOCK); }},
+        KindCase{"UnreadableFile",
+                 [](const QString& p) {
+                     writeBytes(p, "[Setting]\nmaxicon=40\n");
+                     return ::geteuid() != 0 && ::chmod(QFile::encodeName(p).constData(), 0200) == 0;
+                 },
+                 [](const QString& p) {
+                     ::chmod(QFile::encodeName(p).constData(), 0600);
+                     return readBytes(p) == "[Setting]\nmaxicon=40\n";
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFileTest, AReadOnlyFileIsNeverReplacedAndChangesStayInMemory) {
+    const QByteArray original = "[Setting]\nmaxicon=40\n";
+    writeBytes(path, original);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    struct stat before {};
+    ::stat(QFile::encodeName(path).constData(), &before);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(file.put("Setting", "maxicon", QString("48")));
+    file.beginBatch();
+    EXPECT_TRUE(file.put("Version", "Version", QString("100001")));
+    EXPECT_TRUE(file.endBatch());
+    EXPECT_TRUE(file.put("Setting", "top", QString("3000")));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(file.getInt("Setting", "maxicon", 0), 48);
+    EXPECT_EQ(file.getInt("Version", "Version", 0), 100001);
+    EXPECT_EQ(file.getInt("Setting", "top", 0), 3000);
+    EXPECT_EQ(readBytes(path), original);
+    struct stat after {};
+    ::stat(QFile::encodeName(path).constData(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0444u);
+    EXPECT_EQ(ProfileFile(path).getInt("Setting", "maxicon", 0), 40);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+
+    // Made writable again by the user: the file is read afresh, and written.
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    EXPECT_EQ(file.getInt("Setting", "maxicon", 0), 40);
+    ASSERT_TRUE(file.put("Setting", "maxicon", QString("50")));
+    EXPECT_EQ(readBytes(path), "[Setting]\nmaxicon=50\n");
 }
 
 // Makes a folder refuse new files, for root too where the file system allows it (immutable flag).
@@ -329,6 +533,36 @@ TEST(IniFileName, ProgramFolderWhenWritableElseConfigFolder) {
     EXPECT_EQ(INICont::iniFileNameFor("/", true, "/home/taro/.config", "taro"), "/taro.ini");
     EXPECT_EQ(INICont::iniFileNameFor("/usr/bin", false, "/home/taro/.config", "taro"),
               "/home/taro/.config/vopakidock/taro.ini");
+}
+
+TEST(IniFileName, ASettingsFileInAReadOnlyProgramFolderIsCopiedOnce) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("prog/taro.ini"), user = dir.filePath("config/vopakidock/taro.ini");
+    const QByteArray original = "[Setting]\nmaxicon=40\n[item_1]\nappPath=/usr/bin/gedit\n";
+    writeBytes(program, original);
+    ::chmod(QFile::encodeName(program).constData(), 0644);
+    EXPECT_TRUE(INICont::adoptProgramFolderFile(program, user));
+    EXPECT_EQ(readBytes(user), original);
+    EXPECT_EQ(readBytes(program), original);
+    struct stat st {};
+    ::stat(QFile::encodeName(user).constData(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Once: the copy is the user's file from then on.
+    ProfileFile(user).put("Setting", "maxicon", QString("48"));
+    EXPECT_FALSE(INICont::adoptProgramFolderFile(program, user));
+    EXPECT_EQ(ProfileFile(user).getInt("Setting", "maxicon", 0), 48);
+    EXPECT_EQ(readBytes(program), original);
+
+    // Nothing to copy: no file there, or no plain file.
+    const QString other = dir.filePath("other/taro.ini");
+    EXPECT_FALSE(INICont::adoptProgramFolderFile(dir.filePath("prog/none.ini"), other));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("prog/fifo.ini")).constData(), 0600), 0);
+    const auto fifo =
+        within(5, [&] { return INICont::adoptProgramFolderFile(dir.filePath("prog/fifo.ini"), other); });
+    ASSERT_TRUE(fifo);
+    EXPECT_FALSE(*fifo);
+    EXPECT_FALSE(QFileInfo::exists(other));
 }
 
 TEST(IniFileName, OverrideRoutesTheFourCalls) {

@@ -73,7 +73,10 @@ echo "== 500 slots: reading them, loading their icons ($icon_starts processes)"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_icons" --starts "$icon_starts" \
   | tee "$work/icons.txt"
 
-cat "$work/startmap.txt" "$work/slide.txt" "$work/core.txt" "$work/launch.txt" "$work/icons.txt" \
+echo "== files dragged over the grid and dropped on an empty slot"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_drop" | tee "$work/drop.txt"
+
+cat "$work/startmap.txt" "$work/slide.txt" "$work/core.txt" "$work/launch.txt" "$work/icons.txt" "$work/drop.txt" \
   | grep '^RESULT ' >"$work/results"
 r() { awk -v k="$1" '$2 == k { print $3 }' "$work/results"; }
 for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startmap.launcher.map_ms startmap.bare.map_ms \
@@ -93,7 +96,8 @@ for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startma
   icons.icons1.program.first_us icons.icons1.theme.first_us icons.icons1.slowest_us \
   completion.history BM_Completion_NoMatch.us BM_Completion_LastEntry.us BM_Completion_Continue.us \
   BM_HistoryCharScan.us commands.count commands.reads BM_CommandLookup.us BM_CommandReads.us \
-  BM_CommandShellTries.us; do
+  BM_CommandShellTries.us drop.moves drop.drag_move_us drop.pointer_move_us drop.drops drop.register_ms \
+  drop.by_hand_ms; do
   [ -n "$(r $k)" ] || { echo "bench: no figure for $k" >&2; exit 1; }
 done
 
@@ -134,7 +138,9 @@ table=$(
     -v nhist="$(r completion.history)" -v cnm="$(r BM_Completion_NoMatch.us)" \
     -v cle="$(r BM_Completion_LastEntry.us)" -v cco="$(r BM_Completion_Continue.us)" \
     -v cscan="$(r BM_HistoryCharScan.us)" -v ncmd="$(r commands.count)" -v ncreads="$(r commands.reads)" \
-    -v clook="$(r BM_CommandLookup.us)" -v creads="$(r BM_CommandReads.us)" -v cshell="$(r BM_CommandShellTries.us)" '
+    -v clook="$(r BM_CommandLookup.us)" -v creads="$(r BM_CommandReads.us)" -v cshell="$(r BM_CommandShellTries.us)" \
+    -v dmoves="$(r drop.moves)" -v dmove="$(r drop.drag_move_us)" -v pmove="$(r drop.pointer_move_us)" \
+    -v ndrops="$(r drop.drops)" -v dreg="$(r drop.register_ms)" -v dhand="$(r drop.by_hand_ms)" '
   function ok(b) { return b ? "yes" : "**no**" }
   BEGIN {
     printf "Measured %s at commit %s on %s CPUs (%s), Linux %s, Qt %s, with `bench/run.sh`.\n\n", \
@@ -187,6 +193,13 @@ table=$(
     printf "| Command-table lookup of a typed name, the last of %d (`commandtable::lookup`, %d settings " \
            "reads) | — | %.3f ms | %d reads of one key: %.3f ms | %.2f × | — |\n", \
            ncmd, ncreads, clook / 1000, ncreads, creads / 1000, clook / creads
+    printf "| A drag of files moving over the grid: target marker and status line, per move (%d moves in " \
+           "rounds; the median round) | ≤ 1.5 × baseline | %.2f µs | an ordinary pointer move over the same " \
+           "points: %.2f µs " \
+           "| %.2f × | %s |\n", dmoves, dmove, pmove, dmove / pmove, ok(dmove / pmove <= 1.5)
+    printf "| A desktop entry dropped on an empty slot to the slot saved and the grid repainted (median of " \
+           "%d drops) | — | %.2f ms | the same slot filled by hand, saved and repainted: %.2f ms | %.2f × " \
+           "| — |\n", ndrops, dreg, dhand, dreg / dhand
     printf "\nIn the same run: a screen grab of the slide-out client (part of both slide-out times) took " \
            "%.2f ms on average; the launcher was parked again %.0f ms (median) after the pointer left it; " \
            "an open/close cycle of the launcher took %.0f ms.\n", grab, hide, cml

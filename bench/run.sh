@@ -10,7 +10,8 @@
 # window in the memory benchmark, default 1000; each takes the launcher about 100 ms, so CYCLES=10000
 # runs for about 17 minutes), IDLE_STARTS (starts of each for the idle memory, default 3), LAUNCHES
 # (starts of a program from a slot and by the baseline, default 30 of each), ICON_STARTS (processes that
-# load the 500 slots and their icons, default 9).
+# load the 500 slots and their icons, default 9), DIALOG_RUNS (openings of each dialog and of its
+# baseline, default 30).
 # Needs Xvfb and Google Benchmark (libbenchmark-dev). Takes about four minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,7 @@ cycles=${CYCLES:-1000}
 idle_starts=${IDLE_STARTS:-3}
 launches=${LAUNCHES:-30}
 icon_starts=${ICON_STARTS:-9}
+dialog_runs=${DIALOG_RUNS:-30}
 write=0
 case "${1:-}" in
 --write) write=1 ;;
@@ -73,11 +75,15 @@ echo "== 500 slots: reading them, loading their icons ($icon_starts processes)"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_icons" --starts "$icon_starts" \
   | tee "$work/icons.txt"
 
+echo "== registration dialog and icon picker painted, their memory ($dialog_runs runs of each; display $display)"
+DISPLAY=$display XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_dialogs" --runs "$dialog_runs" \
+  | tee "$work/dialogs.txt"
+
 echo "== files dragged over the grid and dropped on an empty slot"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_drop" | tee "$work/drop.txt"
 
-cat "$work/startmap.txt" "$work/slide.txt" "$work/core.txt" "$work/launch.txt" "$work/icons.txt" "$work/drop.txt" \
-  | grep '^RESULT ' >"$work/results"
+cat "$work/startmap.txt" "$work/slide.txt" "$work/core.txt" "$work/launch.txt" "$work/icons.txt" \
+  "$work/dialogs.txt" "$work/drop.txt" | grep '^RESULT ' >"$work/results"
 r() { awk -v k="$1" '$2 == k { print $3 }' "$work/results"; }
 for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startmap.launcher.map_ms startmap.bare.map_ms \
   BM_StartupReads_OneParse.us BM_StartupReads_ParsePerRead.us settings.reads settings.bytes skin.size \
@@ -96,8 +102,13 @@ for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startma
   icons.icons1.program.first_us icons.icons1.theme.first_us icons.icons1.slowest_us \
   completion.history BM_Completion_NoMatch.us BM_Completion_LastEntry.us BM_Completion_Continue.us \
   BM_HistoryCharScan.us commands.count commands.reads BM_CommandLookup.us BM_CommandReads.us \
-  BM_CommandShellTries.us drop.moves drop.drag_move_us drop.pointer_move_us drop.drops drop.register_ms \
-  drop.by_hand_ms; do
+  BM_CommandShellTries.us dialogs.runs dialogs.registration_ms dialogs.registration_first_ms \
+  dialogs.registration_widgets dialogs.bare_registration_ms dialogs.picker_stock_ms dialogs.picker_stock_first_ms \
+  dialogs.picker_stock_icons dialogs.picker_ico_ms dialogs.picker_ico_first_ms dialogs.picker_ico_icons \
+  dialogs.picker_widgets dialogs.bare_picker_ms dialogs.rss_before_kb dialogs.rss_after_once_kb \
+  dialogs.rss_after_all_kb dialogs.anon_before_kb dialogs.anon_after_once_kb dialogs.file_before_kb \
+  dialogs.file_after_once_kb drop.moves drop.drag_move_us drop.pointer_move_us drop.drops \
+  drop.register_ms drop.by_hand_ms; do
   [ -n "$(r $k)" ] || { echo "bench: no figure for $k" >&2; exit 1; }
 done
 
@@ -139,8 +150,17 @@ table=$(
     -v cle="$(r BM_Completion_LastEntry.us)" -v cco="$(r BM_Completion_Continue.us)" \
     -v cscan="$(r BM_HistoryCharScan.us)" -v ncmd="$(r commands.count)" -v ncreads="$(r commands.reads)" \
     -v clook="$(r BM_CommandLookup.us)" -v creads="$(r BM_CommandReads.us)" -v cshell="$(r BM_CommandShellTries.us)" \
-    -v dmoves="$(r drop.moves)" -v dmove="$(r drop.drag_move_us)" -v pmove="$(r drop.pointer_move_us)" \
-    -v ndrops="$(r drop.drops)" -v dreg="$(r drop.register_ms)" -v dhand="$(r drop.by_hand_ms)" '
+    -v druns="$(r dialogs.runs)" -v dreg="$(r dialogs.registration_ms)" -v dreg1="$(r dialogs.registration_first_ms)" \
+    -v dregw="$(r dialogs.registration_widgets)" -v dbreg="$(r dialogs.bare_registration_ms)" \
+    -v dps="$(r dialogs.picker_stock_ms)" -v dps1="$(r dialogs.picker_stock_first_ms)" \
+    -v dpsn="$(r dialogs.picker_stock_icons)" -v dpi="$(r dialogs.picker_ico_ms)" \
+    -v dpi1="$(r dialogs.picker_ico_first_ms)" -v dpin="$(r dialogs.picker_ico_icons)" \
+    -v dpw="$(r dialogs.picker_widgets)" -v dbp="$(r dialogs.bare_picker_ms)" \
+    -v drb="$(r dialogs.rss_before_kb)" -v dro="$(r dialogs.rss_after_once_kb)" -v dra="$(r dialogs.rss_after_all_kb)" \
+    -v dab="$(r dialogs.anon_before_kb)" -v dao="$(r dialogs.anon_after_once_kb)" \
+    -v dfb="$(r dialogs.file_before_kb)" -v dfo="$(r dialogs.file_after_once_kb)" \
+    -v gmoves="$(r drop.moves)" -v gmove="$(r drop.drag_move_us)" -v gpmove="$(r drop.pointer_move_us)" \
+    -v gdrops="$(r drop.drops)" -v greg="$(r drop.register_ms)" -v ghand="$(r drop.by_hand_ms)" '
   function ok(b) { return b ? "yes" : "**no**" }
   BEGIN {
     printf "Measured %s at commit %s on %s CPUs (%s), Linux %s, Qt %s, with `bench/run.sh`.\n\n", \
@@ -193,13 +213,28 @@ table=$(
     printf "| Command-table lookup of a typed name, the last of %d (`commandtable::lookup`, %d settings " \
            "reads) | — | %.3f ms | %d reads of one key: %.3f ms | %.2f × | — |\n", \
            ncmd, ncreads, clook / 1000, ncreads, creads / 1000, clook / creads
+    printf "| Click on an empty slot to the registration dialog painted (median of %s openings; the first " \
+           "%.1f ms) | ≤ 2 × baseline | %.2f ms | a bare QDialog of %d plain widgets shown: %.2f ms | %.2f × | %s |\n", \
+           druns, dreg1, dreg, dregw, dbreg, dreg / dbreg, ok(dreg / dbreg <= 2)
+    printf "| Icon picker on the stock library to its grid of %d icons painted (median of %s; the first " \
+           "%.1f ms) | ≤ 2 × baseline | %.2f ms | a bare modal QDialog of %d plain widgets: %.2f ms | %.2f × | %s |\n", \
+           dpsn, druns, dps1, dps, dpw, dbp, dps / dbp, ok(dps / dbp <= 2)
+    printf "| Icon picker on an .ico file of 64 pictures (%d icon) to its grid painted (median of %s; the " \
+           "first %.1f ms) | ≤ 2 × baseline | %.2f ms | the same bare modal QDialog: %.2f ms | %.2f × | %s |\n", \
+           dpin, druns, dpi1, dpi, dbp, dpi / dbp, ok(dpi / dbp <= 2)
+    printf "| Idle resident memory (VmRSS) after the registration dialog and the icon picker were opened " \
+           "and closed once (the process of the dialog benchmark, its launcher window idle) | ≤ 1.1 × before " \
+           "| %.1f MB | before the first opening: %.1f MB | %.2f × | %s |\n", \
+           dro / 1024, drb / 1024, dro / drb, ok(dro / drb <= 1.1)
+    printf "| The same, its own memory alone (RssAnon, without the pages of mapped files) | — " \
+           "| %.1f MB | before: %.1f MB | %.2f × | — |\n", dao / 1024, dab / 1024, dao / dab
     printf "| A drag of files moving over the grid: target marker and status line, per move (%d moves in " \
            "rounds; the median round) | ≤ 1.5 × baseline | %.2f µs | an ordinary pointer move over the same " \
            "points: %.2f µs " \
-           "| %.2f × | %s |\n", dmoves, dmove, pmove, dmove / pmove, ok(dmove / pmove <= 1.5)
+           "| %.2f × | %s |\n", gmoves, gmove, gpmove, gmove / gpmove, ok(gmove / gpmove <= 1.5)
     printf "| A desktop entry dropped on an empty slot to the slot saved and the grid repainted (median of " \
            "%d drops) | — | %.2f ms | the same slot filled by hand, saved and repainted: %.2f ms | %.2f × " \
-           "| — |\n", ndrops, dreg, dhand, dreg / dhand
+           "| — |\n", gdrops, greg, ghand, greg / ghand
     printf "\nIn the same run: a screen grab of the slide-out client (part of both slide-out times) took " \
            "%.2f ms on average; the launcher was parked again %.0f ms (median) after the pointer left it; " \
            "an open/close cycle of the launcher took %.0f ms.\n", grab, hide, cml
@@ -212,6 +247,9 @@ table=$(
            "first icon of all (slot 1, a theme PNG file) %.1f ms; the slowest single icon of the first pass %.1f ms.\n", \
            ktheme, t1 / 1000, t2 / 1000, kico, o1 / 1000, o2 / 1000, kprog, p1 / 1000, p2 / 1000, \
            kstock, s1 / 1000, s2 / 1000, pfirst / 1000, tfirst / 1000, slow1 / 1000
+    printf "\nThe dialogs: after all %s openings of each the benchmark process held %.1f MB (VmRSS); after " \
+           "the first, the pages of mapped files (RssFile: fonts, libraries) had grown from %.1f to %.1f MB.\n", \
+           druns, dra / 1024, dfb / 1024, dfo / 1024
     printf "\nBefore the command table, a typed name that is no program, file or folder is tried as one " \
            "(`shellOpen` of the name and of \"/\" and the name): %.1f µs.\n", cshell
   }'

@@ -2,6 +2,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "items/Module1.h"
+#include "items/OpenFileDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -647,6 +648,8 @@ QString chooseFileToOpen(QWidget* owner, const QString& filter, const QString& i
                          const QString& title) {
     if (g_dialogAnswerer)
         return g_dialogAnswerer(title);
+    if (filterNamesPrograms(filter))
+        return openFileWithProgramFilter(owner, filter, initialFolder, title);
     return QFileDialog::getOpenFileName(owner, title, initialFolder, module1::toQtFileFilter(filter));
 }
 

@@ -1,5 +1,6 @@
 // The slot menu: register or change, delete, the software's home page, the target's folder.
 #include "dialogs/MessageBox.h"
+#include "dialogs/addicon.h"
 #include "items/AppItem.h"
 #include "items/Module1.h"
 #include "items/ShellOpen.h"
@@ -8,14 +9,6 @@
 
 #include <QCursor>
 #include <QMenu>
-
-namespace {
-
-// The registration dialog for a slot; it hides the launcher while it is open and brings it back.
-// Wired to the dialog's entry, openRegistration(launcher, slot), once that dialog is on the main line.
-void openRegistrationFor(vopaki* /*launcher*/, int32_t /*slot*/) {}
-
-} // namespace
 
 void temppop::buildSlotMenu() {
     cmdApp = new QMenu(this);
@@ -36,7 +29,8 @@ void temppop::cmdAppsClick(int i) {
     AppItem& item = appItems[slot];
     switch (i) {
     case 0:
-        openRegistrationFor(m_launcher, slot);
+        // The dialog hides the launcher while it is open and brings it back.
+        openRegistration(m_launcher, slot);
         break;
     case 1: {
         if (item.appFlag == kindEmpty)

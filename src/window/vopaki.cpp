@@ -3,6 +3,7 @@
 
 #include "app/AppConfig.h"
 #include "app/INICont.h"
+#include "dialogs/addicon.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
 #include "services/mVolCtrl.h"
@@ -110,6 +111,11 @@ vopaki::~vopaki() {
 
 void vopaki::load() {
     initResources();
+    // A click on an empty slot registers it.
+    launch::setEmptySlotHandler([w = QPointer<vopaki>(this)](int32_t n) {
+        if (w)
+            openRegistration(w, n);
+    });
     {
         // Of the base shape only its outline and size are kept.
         const QImage rootpic = loadPackedPicture(QStringLiteral(":/shape.raw"));

@@ -1,7 +1,9 @@
 #include "window/temppop.h"
+#include "DialogHelpers.h"
 #include "FormHelpers.h"
 #include "Sandbox.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/addicon.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"
 
@@ -33,6 +35,7 @@ class TemppopTest : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
+        clearPendingQuit(); // menus run their own event loop
         sandbox::clearRecords();
         msgbox::setTestAnswerer([this](const msgbox::Shown& s) {
             shown.append(s);
@@ -106,6 +109,24 @@ TEST_F(TemppopTest, RightPressOnAnySlotPopsTheSlotMenuWithAllItemsEnabled) {
         EXPECT_EQ(currentSlot, slot);
         sendMouse(w.get(), QEvent::MouseButtonRelease, cellCentre(slot), Qt::RightButton, Qt::NoButton);
     }
+}
+
+TEST_F(TemppopTest, RegisterOrChangeOpensTheRegistrationDialogForTheSlot) {
+    registerSlot(5, sandbox::recorderPath());
+    w->show();
+    w->openWindow();
+    currentSlot = 5;
+    menus->cmdApps[0]->trigger();
+    addicon* dialog = openRegistrationDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->slot(), 5);
+    EXPECT_EQ(dialog->selectedKind(), kindApplication) << "the slot's registration is shown";
+    EXPECT_FALSE(w->isVisible()) << "the launcher is out of sight while the dialog is open";
+    EXPECT_FALSE(w->windowOpen());
+    dialog->Command2_Click();
+    QTRY_VERIFY(openRegistrationDialog() == nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(appItems[5].appPath, sandbox::recorderPath()) << "cancelled: nothing changed";
 }
 
 TEST_F(TemppopTest, DeleteAnsweredYesEmptiesTheSlotInMemoryAndFile) {

@@ -5,7 +5,8 @@
 # hides when the pointer leaves and comes out again at the sliver. Boxes: the missing target of a
 # slot click (a program, a folder, a FIFO as the document) and of a named command; the name-clash
 # question of a file dropped on a folder slot. Dialogs: the run-a-file button's file dialog, cancelled
-# and confirmed. The settings button leaves the window as it is.
+# and confirmed; the registration dialog of an empty slot, cancelled by Escape and by its キャンセル
+# button. The settings button leaves the window as it is.
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
@@ -26,7 +27,7 @@ add_slot "$ini" 3 "appPath=$T/pipe" appToolTip=pipe appFlag=3
 mkdir -p "$T/shelf" "$T/from"
 printf 'old\n' >"$T/shelf/same name.txt"
 printf 'new\n' >"$T/from/same name.txt"
-add_slot "$ini" 4 "appPath=$T/shelf" appToolTip=shelf appFlag=2
+add_slot "$ini" 5 "appPath=$T/shelf" appToolTip=shelf appFlag=2
 
 start_program VOPAKI_RECORDER_DIR="$rec"
 require "the launcher window appears" wait_window "$APP_PID" 20
@@ -65,7 +66,7 @@ done
 # --- the name-clash question of a file copied onto a folder slot: every answer keeps the old file ----
 for how in Return Escape click; do
     what="the clash question, dismissed by $how"
-    read -r x y < <(slot_cell_centre 4)
+    read -r x y < <(slot_cell_centre 5)
     check "$what: the file is dropped on the folder slot" drag_files "$WIN" "$x" $((wy + y)) "$T/from/same name.txt"
     if check "$what: the question shows" wait_box "vopakidock - 確認"; then
         [ "$how" == Return ] && screenshot clash-question
@@ -107,6 +108,28 @@ for how in Escape click-cancel Return click-open; do
             ;;
         esac
         check "$what: the dialog closes" wait_until 3 window_gone "$BOX"
+    fi
+    goes_on_after "$what"
+done
+
+# --- the registration dialog of an empty slot (slot 4): Escape and キャンセル; the launcher, out of
+# sight while the dialog is open, comes back ---------------------------------------------------------
+reg_title="vopakidock アイコン登録・変更"
+for how in Escape click-cancel; do
+    what="the registration dialog, $how"
+    read -r x y < <(slot_cell_centre 4)
+    click_at "$x" $((wy + y))
+    if check "$what: the dialog shows" wait_box "$reg_title"; then
+        check "$what: the launcher is out of sight" wait_until 2 window_gone "$WIN"
+        case $how in
+        Escape) xdotool key Escape ;;
+        click-cancel)
+            # キャンセル: 65 x 33 at (384, 312) in the dialog
+            read_geometry "$BOX" && click_at $((WX + 416)) $((WY + 328))
+            ;;
+        esac
+        check "$what: the dialog closes" wait_until 3 window_gone "$BOX"
+        check "$what: the launcher is back" wait_until 3 window_viewable "$WIN"
     fi
     goes_on_after "$what"
 done

@@ -2,8 +2,8 @@
 # e2e-timeout: 60
 # What other programs do to the launcher's windows. A box or dialog asked to close through the X
 # server (WM_DELETE_WINDOW, as a window manager's close button does) or destroyed by another client
-# (xdotool windowclose) is closed as by Escape, and the launcher goes on; so it does when a program
-# it started crashes. The launcher window itself closed either way, and SIGTERM (also while a box
+# (xdotool windowclose) is closed as by Escape (the registration dialog as by キャンセル), and the
+# launcher goes on; so it does when a program it started crashes. The launcher window itself closed either way, and SIGTERM (also while a box
 # is open), SIGINT and SIGHUP, end the program as its quit button does: status 0, no window left.
 # A killed X connection ends it too. None of them changes the settings file, and the next start
 # works.
@@ -60,6 +60,20 @@ if check "$what: the dialog shows" wait_box "vopakidock - ファイルを開く"
     check "$what: the dialog is gone" wait_until 3 window_gone "$BOX"
 fi
 goes_on_after "$what"
+
+# The registration dialog (slot 3 is empty): closed as by キャンセル, the launcher back, nothing written.
+for how in wm-delete destroy; do
+    what="the registration dialog, closed by $how"
+    read -r x y < <(slot_cell_centre 3)
+    click_at "$x" $((wy + y))
+    if check "$what: the dialog shows" wait_box "vopakidock アイコン登録・変更"; then
+        if [ $how == wm-delete ]; then "$E2E_TOOLS/wmdelete" "$BOX"; else xdotool windowclose "$BOX"; fi
+        check "$what: the dialog is gone" wait_until 3 window_gone "$BOX"
+        check "$what: the launcher is back" wait_until 3 window_viewable "$WIN"
+    fi
+    goes_on_after "$what"
+done
+check "the registration dialog closed from outside wrote nothing" cmp -s "$ART/settings-$APP_RUNS.ini" "$ini"
 
 read -r x y < <(slot_cell_centre 2)
 click_at "$x" $((wy + y))

@@ -258,9 +258,20 @@ private:
         return !m_cancelled;
     }
 
+    // A box during the work comes above the progress dialog, never under it: the progress, due to show
+    // itself half a second after the start, shows first.
+    void showProgressFirst() {
+        if (m_progress && !m_progress->isVisible())
+            m_progress->show();
+    }
+
+    void warn(const QString& text) {
+        showProgressFirst();
+        msgbox::warning(nullptr, text);
+    }
+
     void fail(const QString& source, const QString& detail) {
-        msgbox::warning(nullptr,
-                        QStringLiteral("「%1」を%2できませんでした。\n%3").arg(source, m_verb, detail));
+        warn(QStringLiteral("「%1」を%2できませんでした。\n%3").arg(source, m_verb, detail));
     }
 
     QMessageBox::StandardButton askOverwrite(const QString& name) {
@@ -272,6 +283,7 @@ private:
         const QString text = QStringLiteral("「%1」は既にあります。上書きしますか？\n（はい: 上書き／いいえ: "
                                             "スキップ／キャンセル: 中止）")
                                  .arg(name);
+        showProgressFirst();
         const auto answer =
             msgbox::show(nullptr, kConfirmTitle, text, QMessageBox::Question, buttons, QMessageBox::No);
         if (answer == QMessageBox::YesToAll)
@@ -285,12 +297,12 @@ private:
     bool transfer(const QString& source) {
         struct stat st {};
         if (!lstatPath(source, st)) {
-            msgbox::warning(nullptr, QStringLiteral("「%1」が見つかりません。").arg(source));
+            warn(QStringLiteral("「%1」が見つかりません。").arg(source));
             return false;
         }
         const QString name = getFileNamePart(source);
         if (name.isEmpty() || name == u"." || name == u"..") {
-            msgbox::warning(nullptr, QStringLiteral("「%1」は%2できません。").arg(source, m_verb));
+            warn(QStringLiteral("「%1」は%2できません。").arg(source, m_verb));
             return false;
         }
         if (isRealFolder(st)) {
@@ -309,8 +321,7 @@ private:
         if (lstatPath(target, existing)) {
             if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
                 if (m_kind == Kind::Move) {
-                    msgbox::warning(nullptr,
-                                    QStringLiteral("「%1」の移動元と移動先が同じです。").arg(source));
+                    warn(QStringLiteral("「%1」の移動元と移動先が同じです。").arg(source));
                     return false;
                 }
                 target = copyName(m_destination, name, isRealFolder(st));
@@ -319,9 +330,8 @@ private:
                 const QString targetCanonical = QFileInfo(target).canonicalFilePath();
                 if (isRealFolder(existing) &&
                     QFileInfo(source).canonicalFilePath().startsWith(targetCanonical + u'/')) {
-                    msgbox::warning(nullptr,
-                                    QStringLiteral("「%1」は「%2」の中にあるため、上書きできません。")
-                                        .arg(source, target));
+                    warn(QStringLiteral("「%1」は「%2」の中にあるため、上書きできません。")
+                             .arg(source, target));
                     return false;
                 }
                 switch (askOverwrite(name)) {
@@ -368,8 +378,7 @@ private:
                     ::rename(local(staging).constData(), local(source).constData());
                 else
                     removeTree(staging, ignored);
-                msgbox::warning(nullptr,
-                                QStringLiteral("「%1」を上書きできませんでした。\n%2").arg(target, error));
+                warn(QStringLiteral("「%1」を上書きできませんでした。\n%2").arg(target, error));
                 return false;
             }
         }

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # The slot menu on a right press over a slot and the settings button's menu on a right release over
-# the button, driven by the pointer and the keys. "登録削除" asks first: No keeps the slot; Yes empties
+# the button, driven by the pointer and the keys. "登録・変更" opens the registration dialog for the
+# slot. "登録削除" asks first: No keeps the slot; Yes empties
 # it on the screen and in the settings file (the section line stays) and it stays empty after a
 # restart. The menus close by Escape and by a click elsewhere, and the program goes on.
 
@@ -41,6 +42,21 @@ if check "a right press on slot 1 pops the slot menu" wait_until 3 popup_up; the
     check "Escape closes the menu" wait_until 3 not popup_up
 fi
 check "the program still runs" alive "$APP_PID"
+
+# The first item (登録・変更): the registration dialog for the slot; the launcher is out of sight
+# until it closes.
+click_at "$x1" $((wy + y1)) 3
+check "the slot menu pops up for 登録・変更" wait_until 3 popup_up
+xdotool key Down Return
+if check "登録・変更 opens the registration dialog" wait_box "vopakidock アイコン登録・変更"; then
+    screenshot registration-from-menu
+    check "the launcher is out of sight" wait_until 2 window_gone "$WIN"
+    xdotool key Escape
+    check "the dialog closes" wait_until 3 window_gone "$BOX"
+    check "the launcher is back" wait_until 3 window_viewable "$WIN"
+fi
+check_eq "cancelled: slot 1 unchanged" 1 "$(ini_get "$ini" item_1 appFlag)"
+slide_out "$WIN"
 
 # The second item (登録削除), answered No.
 click_at "$x1" $((wy + y1)) 3

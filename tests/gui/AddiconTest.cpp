@@ -46,7 +46,6 @@ class AddiconTest : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        clearPendingQuit();
         sandbox::clearRecords();
         AppConfig.maxicon = 28;
         msgbox::setTestAnswerer([this](const msgbox::Shown& s) {

@@ -8,14 +8,6 @@
 #include <functional>
 #include <memory>
 
-// A test that ends the application (the launcher's quit button) leaves Qt's request to quit standing,
-// with no event loop running to take it, and every modal dialog after it would end at once. The
-// application's own loop takes it and clears it.
-inline void clearPendingQuit() {
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 // Runs `act` on the modal dialog named `name` (its object name, else its class) as soon as it is shown (a
 // modal dialog blocks the test until something closes it). The watch ends with the object, so that it cannot
 // act on a later dialog.

@@ -38,7 +38,6 @@ QByteArray icoBytes(QColor colour) {
 
 class IconDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override { clearPendingQuit(); }
     void TearDown() override { module1::setTestDialogAnswerer({}); }
     QString file(const QString& name) const { return dir.filePath(name); }
 

@@ -35,7 +35,6 @@ class TemppopTest : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        clearPendingQuit(); // menus run their own event loop
         sandbox::clearRecords();
         msgbox::setTestAnswerer([this](const msgbox::Shown& s) {
             shown.append(s);

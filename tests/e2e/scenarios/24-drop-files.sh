@@ -33,6 +33,9 @@ add_slot "$ini" 3 "appPath=$(recorder_bin)" appToolTip=記録 appFlag=1 "appDefa
 add_slot "$ini" 4 "appPath=$dest" appToolTip=行き先 appFlag=2
 add_slot "$ini" 5 appToolTip=ゴミ箱 appFlag=4
 
+# _ini_is SECTION KEY VALUE: the settings file holds that value.
+_ini_is() { [ "$(ini_get "$ini" "$1" "$2")" == "$3" ]; }
+
 start_program VOPAKI_RECORDER_DIR="$rec"
 require "the launcher window appears" wait_window "$APP_PID" 20
 read_geometry "$WIN"
@@ -52,7 +55,7 @@ read -r x y < <(at 1)
 if check "a desktop entry is dragged and dropped on slot 1" drag_files "$WIN" "$x" "$y" "$files/記録.desktop"; then
     check_eq "the drop is taken as a copy (the source deletes nothing)" copy "$DRAG_RESULT"
 fi
-check "slot 1 is saved as the entry's program" wait_until 3 eval '[ "$(ini_get "$ini" item_1 appPath)" == "$files/rec prog" ]'
+check "slot 1 is saved as the entry's program" wait_until 3 _ini_is item_1 appPath "$files/rec prog"
 check_eq "slot 1: an application" 1 "$(ini_get "$ini" item_1 appFlag)"
 check_eq "slot 1: its tooltip is the program's name" "rec prog" "$(ini_get "$ini" item_1 appToolTip)"
 check_eq "slot 1: its folder is the program's" "$files/" "$(ini_get "$ini" item_1 appDefaultFolder)"
@@ -68,7 +71,7 @@ fi
 # --- an executable script on the empty slot 2 ---------------------------------------------------
 read -r x y < <(at 2)
 check "a script is dropped on slot 2" drag_files "$WIN" "$x" "$y" "$files/run me.sh"
-check "slot 2 is saved as the script" wait_until 3 eval '[ "$(ini_get "$ini" item_2 appPath)" == "$files/run me.sh" ]'
+check "slot 2 is saved as the script" wait_until 3 _ini_is item_2 appPath "$files/run me.sh"
 check_eq "slot 2: its tooltip" "run me" "$(ini_get "$ini" item_2 appToolTip)"
 click_at "$x" "$y"
 if check "a click on slot 2 runs the script" next_record "$rec"; then

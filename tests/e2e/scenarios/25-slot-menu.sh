@@ -13,16 +13,12 @@ add_slot "$ini" 1 "appPath=/bin/true" "appIconPath=$T/a.xpm" appToolTip=一番 a
 add_slot "$ini" 2 "appPath=/bin/true" "appIconPath=$T/a.xpm" appToolTip=二番 appFlag=1
 
 # popup_up: a menu of the program is on the screen (an override-redirect window other than the
-# launcher); POPUP is its id.
+# launcher).
 popup_up() {
     local w
-    POPUP=
     for w in $(xdotool search --all --onlyvisible --pid "$APP_PID" --name '.*' 2>/dev/null); do
         [ "$w" == "$WIN" ] && continue
-        if read_geometry "$w" && [ "$WOR" == yes ] && [ "$WW" -gt 60 ]; then
-            POPUP=$w
-            return 0
-        fi
+        read_geometry "$w" && [ "$WOR" == yes ] && [ "$WW" -gt 60 ] && return 0
     done
     return 1
 }

@@ -6,9 +6,9 @@
 // and the status line follow the pointer). Rounds of each alternate; the figure is the median time per
 // move.
 //
-// A drop: one desktop entry dropped on an empty slot, from the drop event to the slot saved in the
-// settings file and the grid repainted. The baseline is that slot filled by hand with the same fields
-// and icon, saved and repainted.
+// A drop: one desktop entry dragged in over an empty slot and dropped there, from the drag coming in to
+// the slot saved in the settings file and the grid repainted. The baseline is that slot filled by hand with
+// the same fields and icon, saved and repainted.
 //
 //   bench_drop [--rounds N]
 //
@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < dropRounds + 3; ++i) {
         appItems[2] = AppItem{};
         auto t0 = Clock::now();
+        // As a real drag ends: it comes in over the slot, and is dropped there.
+        QDragEnterEvent in(slot2.toPoint(), Qt::CopyAction, &dropped, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &in);
         QDropEvent e(slot2, Qt::CopyAction, &dropped, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&w, &e);
         while (w.dropHolds())

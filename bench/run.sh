@@ -232,8 +232,8 @@ table=$(
            "rounds; the median round) | ≤ 1.5 × baseline | %.2f µs | an ordinary pointer move over the same " \
            "points: %.2f µs " \
            "| %.2f × | %s |\n", gmoves, gmove, gpmove, gmove / gpmove, ok(gmove / gpmove <= 1.5)
-    printf "| A desktop entry dropped on an empty slot to the slot saved and the grid repainted (median of " \
-           "%d drops) | — | %.2f ms | the same slot filled by hand, saved and repainted: %.2f ms | %.2f × " \
+    printf "| A desktop entry dragged in and dropped on an empty slot to the slot saved and the grid repainted " \
+           "(median of %d drops) | — | %.2f ms | the same slot filled by hand, saved and repainted: %.2f ms | %.2f × " \
            "| — |\n", gdrops, greg, ghand, greg / ghand
     printf "\nIn the same run: a screen grab of the slide-out client (part of both slide-out times) took " \
            "%.2f ms on average; the launcher was parked again %.0f ms (median) after the pointer left it; " \

@@ -13,6 +13,7 @@
 #include "app/INICont.h"
 #include "app/ProfileFile.h"
 #include "items/ShellOpen.h"
+#include "settings/ClipMemo.h"
 #include "settingsgen.h"
 #include "window/CommandTable.h"
 #include "window/Completion.h"
@@ -111,7 +112,7 @@ template <class Reader> Tally startupReads(Reader& r) {
         text(item, QStringLiteral("appCmdLineOption"), QString());
     }
 
-    for (int i = 0; i < kClipMemoCount; ++i)
+    for (int i = 0; i < ClipMemo::kCount; ++i)
         text(QStringLiteral("clipmemo"), QStringLiteral("memo%1").arg(i), QString());
 
     t.sum += num(setting, QStringLiteral("clipmemomsg"), 0);

@@ -9,7 +9,6 @@
 AppConfigRecord AppConfig;
 std::array<SearchEngine, kSearchEngineCount> searchEngines;
 QStringList commandHistory;
-std::array<QString, kClipMemoCount> clipMemos;
 
 namespace {
 
@@ -115,11 +114,6 @@ void loadCommandHistory(QStringList& history) {
     history.reserve(count);
     for (int i = 1; i <= count; ++i)
         history.append(getIniString(section, QStringLiteral("cmd_%1").arg(i), QString()));
-}
-
-void loadClipMemos(std::array<QString, kClipMemoCount>& memos) {
-    for (int i = 0; i < kClipMemoCount; ++i)
-        memos[i] = getIniString(QStringLiteral("clipmemo"), QStringLiteral("memo%1").arg(i), QString());
 }
 
 void loadSearchEngines(std::array<SearchEngine, kSearchEngineCount>& engines) {

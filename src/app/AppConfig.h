@@ -12,7 +12,6 @@ inline constexpr int kMaxSlots = 500;
 inline constexpr int kMinSlots = 14;
 // Entries the command history keeps, most recent first.
 inline constexpr int kMaxHistory = 256;
-inline constexpr int kClipMemoCount = 8;
 inline constexpr int kSearchEngineCount = 12;
 
 struct RgbSetting {
@@ -55,7 +54,6 @@ struct SearchEngine {
 extern AppConfigRecord AppConfig;
 extern std::array<SearchEngine, kSearchEngineCount> searchEngines;
 extern QStringList commandHistory; // most recent first
-extern std::array<QString, kClipMemoCount> clipMemos;
 
 namespace appconfig {
 
@@ -74,7 +72,6 @@ SearchEngine defaultSearchEngine(int row);
 void readGeneral(AppConfigRecord& cfg);
 void readAppearance(AppConfigRecord& cfg); // "clipmemomsg", "skinfile", colours, "useSearchEngine"
 void loadCommandHistory(QStringList& history);
-void loadClipMemos(std::array<QString, kClipMemoCount>& memos);
 void loadSearchEngines(std::array<SearchEngine, kSearchEngineCount>& engines);
 
 } // namespace appconfig

@@ -3,6 +3,7 @@
 #include "app/INICont.h"
 #include "app/ProfileFile.h"
 #include "items/AppItem.h"
+#include "settings/ClipMemo.h"
 
 int32_t versionStamp(int major, int minor, int revision) {
     // Wraps like the 32-bit sum it has always been.
@@ -31,7 +32,7 @@ void loadStartupState() {
     writeVersionStamp();
     appconfig::readGeneral(AppConfig);
     appconfig::loadCommandHistory(commandHistory);
-    appconfig::loadClipMemos(clipMemos);
+    clipMemos.load();
     appconfig::readAppearance(AppConfig);
     appconfig::loadSearchEngines(searchEngines);
 }

@@ -23,7 +23,10 @@ QMessageBox::StandardButton show(QWidget* parent, const QString& title, const QS
     if (g_answerer) {
         answer = g_answerer(Shown{title, text, icon, buttons});
     } else {
-        QMessageBox box(icon, title, text, buttons, parent);
+        // A line break written as a carriage return alone shows as one (Qt would show a blank).
+        QString shownText = text;
+        shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        QMessageBox box(icon, title, shownText, buttons, parent);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -22,6 +22,7 @@ temppop::temppop(vopaki* launcher) : QWidget(nullptr), m_launcher(launcher) {
         cmdWebSearchs[current]->setChecked(true);
     buildSlotMenu();
     buildSettingMenu();
+    makeClipMenu();
 }
 
 void temppop::captionSearchMenu() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
@@ -23,6 +24,16 @@ public:
     // Choosing engine i from the menu.
     void cmdWebSearchsClick(int i);
 
+    // The ClipMemo menu of a tab (temppop_clip.cpp).
+    QMenu* cmdClip = nullptr;
+    std::array<QAction*, 4> cmdClips{};
+    // Item 0 enabled when the clipboard holds text, item 3 when memo `memo` holds text.
+    void prepareClipMenu(int memo);
+    // Prepares the menu for the memo and pops it up at the point (screen coordinates).
+    void popupClipMenu(int memo, QPoint globalPos);
+    // Choosing item i for the memo currentClip.
+    void cmdClipsClick(int i);
+
     // The slot menu: a right press on any slot, acting on currentSlot.
     QMenu* cmdApp = nullptr;
     std::array<QAction*, 4> cmdApps{};
@@ -34,6 +45,7 @@ public:
     void cmdRightSettingsClick(int i);
 
 private:
+    void makeClipMenu();
     void buildSlotMenu();
     void buildSettingMenu();
 

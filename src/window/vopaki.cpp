@@ -23,6 +23,7 @@
 #include <QWindow>
 
 int32_t currentSlot = 0;
+int32_t currentClip = 0;
 bool winKeyHookActive = false;
 
 namespace {

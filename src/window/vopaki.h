@@ -21,6 +21,8 @@ class temppop;
 
 // The slot that menus, dialogs, clicks and drops act on: set by the last press or drop on the grid.
 extern int32_t currentSlot;
+// The ClipMemo tab on which a mouse button was last released: the memo its menu and dialog act on.
+extern int32_t currentClip;
 // True while the Windows-key hook is installed; the status line then says so.
 extern bool winKeyHookActive;
 
@@ -146,6 +148,8 @@ private:
     void cmdMoved(int index);
     void cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void clipMoved(int index);
+    void clipReleased(int index, Qt::MouseButton button);
+    QString clipStatusText(int index);
     void barPressed(QPointF pos);
     void barMoved(QPointF pos); // positions relative to the bar
     void barReleased();

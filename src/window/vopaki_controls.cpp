@@ -3,6 +3,8 @@
 #include "app/INICont.h"
 #include "dialogs/MessageBox.h"
 #include "items/Module1Gui.h"
+#include "settings/ClipMemo.h"
+#include "window/Clipboard.h"
 #include "window/X11Focus.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
@@ -63,9 +65,10 @@ void vopaki::timerTick() {
         return;
     const QRectF box(x(), y(), width(), height());
     const bool outside = HideRule::pointerOutside(m_cursorPos(), box, AppConfig.vopakiStyle);
-    // A menu or message box of ours, or files being dragged or dropped, hold the window out.
+    // A menu or message box of ours holds the window out, and so does a dialog that disabled it, and
+    // files being dragged over it or dropped on it.
     const bool held = msgbox::isOpen() || QApplication::activePopupWidget() ||
-                      QApplication::activeModalWidget() || dropHolds();
+                      QApplication::activeModalWidget() || !isEnabled() || dropHolds();
     if (m_hideRule.tick(outside, AppConfig.closeLimitTime, held)) {
         clearFace();
         drawFace(0, 0);
@@ -132,7 +135,36 @@ void vopaki::cmdMoved(int index) {
 void vopaki::clipMoved(int index) {
     clearFace();
     drawFace(2, index);
-    setStatus(clipMemos[index]);
+    setStatus(clipStatusText(index));
+}
+
+QString vopaki::clipStatusText(int index) {
+    // The first line, as much of it as the status line holds. Only its start is measured: a memo may
+    // be megabytes long.
+    const QString& memo = clipMemos[index];
+    constexpr qsizetype kLongest = 1024;
+    qsizetype end = std::min(memo.size(), kLongest);
+    for (qsizetype i = 0; i < end; ++i) {
+        if (memo[i] == u'\n' || memo[i] == u'\r') {
+            end = i;
+            break;
+        }
+    }
+    QString line = memo.left(end);
+    for (QChar& ch : line)
+        if (ch.category() == QChar::Other_Control)
+            ch = u' ';
+    return Label2()->fontMetrics().elidedText(line, Qt::ElideRight, m_label2->contentsRect().width());
+}
+
+void vopaki::clipReleased(int index, Qt::MouseButton button) {
+    currentClip = index;
+    if (button == Qt::LeftButton) {
+        clipboard::setText(clipMemos[index]);
+        clipMemos.write(index);
+    } else if (button == Qt::RightButton && m_temppop) {
+        m_temppop->popupClipMenu(index, QCursor::pos());
+    }
 }
 
 void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods) {

@@ -176,8 +176,10 @@ void vopaki::mouseReleaseEvent(QMouseEvent* e) {
         barReleased();
         return;
     }
-    if (control.kind == ControlHit::Clip)
-        return; // the ClipMemo tabs come with their own handling
+    if (control.kind == ControlHit::Clip) {
+        clipReleased(control.index, e->button());
+        return;
+    }
     const int32_t pressed = m_pressedSlot;
     m_pressedSlot = -1;
     const int page = grid::seekIconNo(e->position().x(), e->position().y());

@@ -2,6 +2,7 @@
 #include "Sandbox.h"
 #include "dialogs/MessageBox.h"
 #include "items/Module1Gui.h"
+#include "settings/ClipMemo.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"
 
@@ -156,7 +157,7 @@ TEST_F(VopakiGridTest, HoverShowsTheHighlightAndTheTooltip) {
 
 TEST_F(VopakiGridTest, StatusTextsOfTheControls) {
     open();
-    clipMemos[2] = "memo two";
+    clipMemos.setText(2, "memo two");
     AppConfig.useSearchEngine = 3;
     searchEngines[3].name = "google";
     const QList<QPair<QPointF, QString>> cases = {

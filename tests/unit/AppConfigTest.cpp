@@ -141,19 +141,11 @@ TEST_F(AppConfigTest, SearchEnginesDefaultAndStored) {
     EXPECT_EQ(engines[3].name, ""); // an empty stored name hides the engine
 }
 
-TEST_F(AppConfigTest, HistoryAndMemosLoadInOrder) {
-    writeIni("[commandmemory]\nmemoryCommandCnt=3\ncmd_1=notepad\ncmd_2=日本語\ncmd_3=/usr/bin/x y\n"
-             "[clipmemo]\nmemo0=first\nmemo7=last\n");
+TEST_F(AppConfigTest, HistoryLoadsInOrder) {
+    writeIni("[commandmemory]\nmemoryCommandCnt=3\ncmd_1=notepad\ncmd_2=日本語\ncmd_3=/usr/bin/x y\n");
     QStringList history;
     loadCommandHistory(history);
     EXPECT_EQ(history, QStringList({"notepad", "日本語", "/usr/bin/x y"}));
-    std::array<QString, kClipMemoCount> memos;
-    ASSERT_TRUE(putIniString("clipmemo", "memo3", QString("two\nlines")));
-    loadClipMemos(memos);
-    EXPECT_EQ(memos[0], "first");
-    EXPECT_EQ(memos[3], "two\nlines");
-    EXPECT_EQ(memos[7], "last");
-    EXPECT_EQ(memos[1], "");
 }
 
 TEST_F(AppConfigTest, HistoryCountIsBoundedByTheTable) {

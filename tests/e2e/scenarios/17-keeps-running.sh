@@ -6,7 +6,8 @@
 # slot click (a program, a folder, a FIFO as the document) and of a named command; the name-clash
 # question of a file dropped on a folder slot. Dialogs: the run-a-file button's file dialog, cancelled
 # and confirmed; the registration dialog of an empty slot, cancelled by Escape and by its キャンセル
-# button. The settings button leaves the window as it is.
+# button; the ClipMemo edit dialog, closed by Escape, キャンセル and 登録. The settings button leaves
+# the window as it is.
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
@@ -140,3 +141,26 @@ check "the settings button: the window stays out" holds 0.5 window_x_is "$WIN" 0
 goes_on_after "the settings button"
 
 check "nothing was written over the settings" cmp -s "$ART/settings-before.ini" "$ini"
+
+# --- the ClipMemo edit dialog: Escape and キャンセル close it, and 登録 with a text ------------------------
+# shellcheck source=tests/e2e/lib_clipmemo.sh
+source "$E2E_SRC/tests/e2e/lib_clipmemo.sh"
+for how in Escape click register; do
+    what="the ClipMemo edit dialog, $how"
+    wy=$WY
+    clip_menu 0 1
+    if check "$what: the dialog shows" wait_box "ClipMemo 編集"; then
+        read_geometry "$BOX"
+        click_at $((WX + 100)) $((WY + 80)) # into its text box
+        case $how in
+        register)
+            xdotool type --delay 40 "memo"
+            click_at $((WX + 272)) $((WY + 192))
+            ;;
+        *) dismiss "$BOX" "$how" ;;
+        esac
+        check "$what: the dialog closes" wait_until 3 window_gone "$BOX"
+    fi
+    goes_on_after "$what"
+done
+check "登録 wrote the memo" memo_is 0 memo

@@ -9,11 +9,11 @@
 //    commands, against as many settings reads of one key.
 // After the Google Benchmark output it prints "RESULT <name> <value>" lines for bench/run.sh.
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
-#include "app/ProfileFile.h"
 #include "items/ShellOpen.h"
+#include "settings/AppConfig.h"
 #include "settings/ClipMemo.h"
+#include "settings/INICont.h"
+#include "settings/ProfileFile.h"
 #include "settingsgen.h"
 #include "window/CommandTable.h"
 #include "window/Completion.h"

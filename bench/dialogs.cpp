@@ -13,11 +13,11 @@
 //
 // Prints each run, then "RESULT <name> <value>" lines for bench/run.sh.
 
-#include "app/INICont.h"
 #include "dialogs/IconDlg.h"
 #include "dialogs/addicon.h"
 #include "items/IconLoader.h"
 #include "items/Module1.h"
+#include "settings/INICont.h"
 #include "stats.h"
 #include "window/vopaki.h"
 

@@ -14,9 +14,9 @@
 //
 // Prints "RESULT <name> <value>" lines for bench/run.sh.
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
 #include "items/AppItem.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
 #include "stats.h"
 #include "window/vopaki.h"
 

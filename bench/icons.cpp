@@ -16,10 +16,10 @@
 //   bench_icons --once SETTINGS             one measurement, "PHASE <name> <value>" lines
 //   bench_icons --write-settings SETTINGS   only write the 500-slot file (to profile --once with it)
 
-#include "app/INICont.h"
 #include "items/AppItem.h"
 #include "items/IconLoader.h"
 #include "items/IconLoaderPrivate.h"
+#include "settings/INICont.h"
 #include "settingsgen.h"
 #include "stats.h"
 

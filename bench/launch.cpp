@@ -17,6 +17,7 @@
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
 #include "stats.h"
+#include "window/SlotActions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A start that fails would show a message box; say so instead of waiting for an answer.
+    connectSlotActions();
     bool failed = false;
     msgbox::setTestAnswerer([&failed](const msgbox::Shown& box) {
         std::fprintf(stderr, "bench_launch: the launcher said: %s\n", qPrintable(box.text));

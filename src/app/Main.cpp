@@ -1,12 +1,12 @@
 #include "app/Main.h"
 
 #include "app/CommandLine.h"
-#include "app/INICont.h"
 #include "app/InstanceLock.h"
-#include "app/ProfileFile.h"
 #include "app/ShutdownSignals.h"
 #include "app/Startup.h"
 #include "platform/X11DestroyWatch.h"
+#include "settings/INICont.h"
+#include "settings/ProfileFile.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
 

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
-#include "app/INICont.h"
-#include "app/ProfileFile.h"
 #include "items/AppItem.h"
 #include "settings/ClipMemo.h"
+#include "settings/INICont.h"
+#include "settings/ProfileFile.h"
 
 int32_t versionStamp(int major, int minor, int revision) {
     // Wraps like the 32-bit sum it has always been.

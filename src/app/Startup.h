@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppConfig.h"
+#include "settings/AppConfig.h"
 
 #include <cstdint>
 

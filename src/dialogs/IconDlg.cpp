@@ -1,8 +1,8 @@
 #include "dialogs/IconDlg.h"
 
+#include "dialogs/Module1Gui.h"
 #include "items/IconLoader.h"
 #include "items/Module1.h"
-#include "items/Module1Gui.h"
 #include "items/ThemeIconSearch.h"
 
 #include <QDialog>

@@ -1,11 +1,11 @@
 // The registration dialog's buttons: browsing for the target, the icon, registering, the shortcut.
 #include "dialogs/IconDlg.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/Module1Gui.h"
 #include "dialogs/addicon.h"
 #include "items/AppItem.h"
 #include "items/IconLoader.h"
 #include "items/Module1.h"
-#include "items/Module1Gui.h"
 #include "items/Shortcut.h"
 #include "window/vopaki.h"
 

@@ -1,11 +1,12 @@
 #include "items/AppItem.h"
 
-#include "app/INICont.h"
 #include "items/Module1.h"
+#include "settings/INICont.h"
 
 #include <optional>
 
 std::array<AppItem, kMaxSlots + 1> appItems;
+int32_t currentSlot = 0;
 
 namespace {
 

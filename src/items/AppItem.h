@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppConfig.h"
 #include "items/IconLoader.h"
+#include "settings/AppConfig.h"
 
 #include <QString>
 
@@ -43,6 +43,8 @@ struct AppItem {
 
 // Slots 1 to maxicon; index 0 is never a slot.
 extern std::array<AppItem, kMaxSlots + 1> appItems;
+// The slot that menus, dialogs, clicks and drops act on: set by the last press or drop on the grid.
+extern int32_t currentSlot;
 
 // The section of slot n: "item_n".
 QString itemSection(int32_t n);

@@ -1,50 +1,15 @@
 #include "items/Module1.h"
 
+#include "platform/DesktopApps.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "items/GioLibrary.h"
-
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-struct GObjectDeleter {
-    void operator()(gpointer object) const { gio()->g_object_unref(object); }
-};
-template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
-
-struct GFreeDeleter {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
-
-struct GErrorDeleter {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
-
-// Only once gio() has been found.
-GCharPtr contentTypeOf(const QByteArray& localPath) {
-    GObjectPtr<GFile> file(gio()->g_file_new_for_path(localPath.constData()));
-    GError* rawError = nullptr;
-    GObjectPtr<GFileInfo> info(gio()->g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
-                                                        G_FILE_QUERY_INFO_NONE, nullptr, &rawError));
-    GErrorPtr error(rawError);
-    if (info) {
-        if (const char* type = gio()->g_file_info_get_content_type(info.get()))
-            return GCharPtr(g_strdup(type));
-    }
-    // The name alone still says something when the file cannot be looked into.
-    return GCharPtr(gio()->g_content_type_guess(localPath.constData(), nullptr, 0, nullptr));
-}
-
-} // namespace
 
 QString getFolderPart(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -105,10 +70,9 @@ bool isExecutableProgram(const QString& path) {
     struct stat st {};
     const bool candidate = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111);
     ::close(fd);
-    if (!candidate || ::access(local.constData(), X_OK) != 0 || !gio())
+    if (!candidate || ::access(local.constData(), X_OK) != 0)
         return false;
-    const GCharPtr type = contentTypeOf(local);
-    return type && gio()->g_content_type_can_be_executable(type.get());
+    return desktopapps::typeCanBeRun(path);
 }
 
 QString getShortPath(const QString& path) {
@@ -132,22 +96,10 @@ QString getStartupFolder() {
 }
 
 QString findAssociatedProgram(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path) || !gio())
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return kNone;
-    const QByteArray localPath = QFile::encodeName(path);
-    const GCharPtr type = contentTypeOf(localPath);
-    if (!type)
-        return kNone;
-    GObjectPtr<GAppInfo> app(gio()->g_app_info_get_default_for_type(type.get(), FALSE));
-    if (!app)
-        return kNone;
-    const char* executable = gio()->g_app_info_get_executable(app.get());
-    if (!executable || !*executable)
-        return kNone;
-    const GCharPtr resolved(g_find_program_in_path(executable));
-    if (!resolved)
-        return kNone;
-    return QFile::decodeName(resolved.get());
+    const QString program = desktopapps::defaultProgramFor(path);
+    return program.isEmpty() ? kNone : program;
 }
 
 QString makeFileList(const QStringList& paths) {

@@ -7,29 +7,20 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "items/GioLibrary.h"
+#include "platform/DesktopApps.h"
 
-#include <memory>
+#include <glib.h>
 
 namespace {
-
-struct GObjectDeleter {
-    void operator()(gpointer p) const {
-        if (p)
-            gio()->g_object_unref(p);
-    }
-};
-template <typename T> using GPtr = std::unique_ptr<T, GObjectDeleter>;
 
 // Variables of ours that must not reach the programs we start.
 const char* const kPrivateVariables[] = {"QT_QPA_PLATFORM"};
 
-// Only once gio() has been found.
-GPtr<GAppLaunchContext> launchContext() {
-    GPtr<GAppLaunchContext> ctx(gio()->g_app_launch_context_new());
+QStringList privateVariables() {
+    QStringList names;
     for (const char* name : kPrivateVariables)
-        gio()->g_app_launch_context_unsetenv(ctx.get(), name);
-    return ctx;
+        names << QString::fromLatin1(name);
+    return names;
 }
 
 bool isExecutableFile(const QFileInfo& info) {
@@ -95,26 +86,11 @@ StartResult startProgram(const QString& program, const QStringList& arguments, c
 }
 
 bool launchDesktopFile(const QString& path) {
-    if (!gio())
-        return false;
-    GPtr<GDesktopAppInfo> app(
-        gio()->g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
-    if (!app)
-        return false;
-    auto ctx = launchContext();
-    // A desktop entry's application is a GAppInfo (an interface of the same object).
-    return gio()->g_app_info_launch(reinterpret_cast<GAppInfo*>(app.get()), nullptr, ctx.get(), nullptr);
+    return desktopapps::launchDesktopEntry(path, privateVariables());
 }
 
 bool openUri(const QString& uri) {
-    if (!gio())
-        return false;
-    auto ctx = launchContext();
-    GError* error = nullptr;
-    const bool ok = gio()->g_app_info_launch_default_for_uri(uri.toUtf8().constData(), ctx.get(), &error);
-    if (error)
-        g_error_free(error);
-    return ok;
+    return desktopapps::openWithDefaultHandler(uri, privateVariables());
 }
 
 QString typedPath(const QString& text) {

@@ -1,6 +1,6 @@
 #include "items/Shortcut.h"
-#include "app/ProfileFile.h"
 #include "items/IconLoaderPrivate.h"
+#include "settings/ProfileFile.h"
 
 #include <QFile>
 #include <QFileInfo>

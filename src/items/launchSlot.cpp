@@ -1,15 +1,15 @@
 #include "items/launchSlot.h"
 
-#include "dialogs/MessageBox.h"
 #include "items/AppItem.h"
 #include "items/ShellOpen.h"
-#include "services/mVolCtrl.h"
 
 #include <QFileInfo>
 
 namespace {
 std::function<void(int32_t)> g_emptySlotHandler;
 std::function<void(const QString&)> g_statusHandler;
+std::function<void(const QString&)> g_failureHandler;
+std::function<std::optional<QString>(bool)> g_volumeHandler;
 
 bool startApplication(const AppItem& item) {
     const QFileInfo info(item.appPath);
@@ -32,6 +32,12 @@ void setEmptySlotHandler(std::function<void(int32_t)> handler) {
 }
 void setStatusHandler(std::function<void(const QString&)> handler) {
     g_statusHandler = std::move(handler);
+}
+void setFailureHandler(std::function<void(const QString&)> handler) {
+    g_failureHandler = std::move(handler);
+}
+void setVolumeHandler(std::function<std::optional<QString>(bool up)> handler) {
+    g_volumeHandler = std::move(handler);
 }
 } // namespace launch
 
@@ -58,21 +64,21 @@ void launchSlot(int32_t n) {
         break;
     }
     case kindVolumeUp:
-    case kindVolumeDown:
-        if (item.appFlag == kindVolumeUp)
-            volumeUp();
-        else
-            volumeDown();
-        if (mixerAvailable) { // without a sound server nothing happens and nothing is said
-            item.appToolTip = volumeStatusText(); // in memory; saved with the slot later
+    case kindVolumeDown: {
+        // Without a sound server nothing happens and nothing is said.
+        const std::optional<QString> text =
+            g_volumeHandler ? g_volumeHandler(item.appFlag == kindVolumeUp) : std::nullopt;
+        if (text) {
+            item.appToolTip = *text; // in memory; saved with the slot later
             if (g_statusHandler)
                 g_statusHandler(item.appToolTip);
         }
         return;
+    }
     default: // recycle bin, delete, and the kinds never offered
         return;
     }
     // Nothing else tells the user that a target is gone, so say it.
-    if (!ok)
-        msgbox::warning(nullptr, QString::fromUtf8(kTargetNotFound));
+    if (!ok && g_failureHandler)
+        g_failureHandler(QString::fromUtf8(kTargetNotFound));
 }

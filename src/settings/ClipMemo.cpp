@@ -1,6 +1,6 @@
 #include "settings/ClipMemo.h"
 
-#include "app/INICont.h"
+#include "settings/INICont.h"
 
 ClipMemo clipMemos;
 

@@ -1,7 +1,7 @@
 #include "window/CommandTable.h"
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
 
 #include <QUrl>
 

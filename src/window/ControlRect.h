@@ -13,9 +13,35 @@ struct ControlRect {
     QRect source() const { return {srcLeft, srcTop, width, height}; }
 };
 
+// The window's buttons, in the order of Layout::cmdRects.
+enum CmdButton : int {
+    kCmdClose = 0,
+    kCmdScrollDown = 1,
+    kCmdScrollUp = 2,
+    kCmdWebSearch = 3, // never highlighted
+    kCmdSettings = 4,
+    kCmdRunFile = 5,
+};
+inline constexpr int kCmdCount = 6;
+inline constexpr int kClipCount = 8;
+
+// What vopaki::drawFace highlights over the icons: nothing, the button or the ClipMemo tab it is given.
+enum FaceHighlight : int { kHighlightNone = 0, kHighlightCmd = 1, kHighlightClip = 2 };
+
+// The skin's hover strip below the face: the top of its row of highlighted buttons and of its ClipMemo
+// tab, and where each picture starts. The web search button shares the picture of "run a file".
+inline constexpr int kStripTop = 277;
+inline constexpr int kStripClipTop = 279;
+inline constexpr int kStripCloseLeft = 32;
+inline constexpr int kStripScrollDownLeft = 43;
+inline constexpr int kStripScrollUpLeft = 57;
+inline constexpr int kStripSettingsLeft = 71;
+inline constexpr int kStripRunFileLeft = 85;
+inline constexpr int kStripClipLeft = 99;
+
 struct Layout {
-    std::array<ControlRect, 6> cmdRects;
-    std::array<ControlRect, 8> clipRects;
+    std::array<ControlRect, kCmdCount> cmdRects;
+    std::array<ControlRect, kClipCount> clipRects;
     ControlRect barRect, textRect, statusRect;
 };
 

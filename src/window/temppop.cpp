@@ -1,7 +1,8 @@
 #include "window/temppop.h"
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
+#include "settings/SettingKeys.h"
 #include "window/vopaki.h"
 
 #include <QActionGroup>
@@ -37,8 +38,7 @@ void temppop::cmdWebSearchsClick(int i) {
         a->setChecked(false);
     cmdWebSearchs[i]->setChecked(true);
     AppConfig.useSearchEngine = i;
-    putIniString(QStringLiteral("Setting"), QStringLiteral("useSearchEngine"), QString::number(i));
+    setting::write(setting::useSearchEngine, i);
     // The name stored in the file, which is empty until the settings dialog has written the names.
-    m_launcher->setStatusText(
-        getIniString(QStringLiteral("Setting"), QStringLiteral("searchenginename_%1").arg(i), QString()));
+    m_launcher->setStatusText(getIniString(setting::section(), setting::searchEngineNameKey(i), QString()));
 }

@@ -1,6 +1,6 @@
 // The ClipMemo menu of the launcher's tabs.
-#include "app/AppConfig.h"
 #include "dialogs/MessageBox.h"
+#include "settings/AppConfig.h"
 #include "settings/ClipMemo.h"
 #include "window/Clipboard.h"
 #include "window/temppop.h"

@@ -1,16 +1,18 @@
 // The launcher window: building it from the settings, its place on the screen, painting, unloading.
 #include "window/vopaki.h"
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
 #include "dialogs/addicon.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
+#include "platform/X11Focus.h"
 #include "services/mVolCtrl.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
+#include "settings/SettingKeys.h"
 #include "window/Grid.h"
 #include "window/PackedPicture.h"
 #include "window/Skin.h"
-#include "window/X11Focus.h"
+#include "window/SlotActions.h"
 #include "window/pictoform.h"
 
 #include <QCloseEvent>
@@ -22,9 +24,7 @@
 #include <QScreen>
 #include <QWindow>
 
-int32_t currentSlot = 0;
 int32_t currentClip = 0;
-bool winKeyHookActive = false;
 
 namespace {
 
@@ -61,6 +61,7 @@ vopaki::vopaki(QWidget* parent)
     setMouseTracking(true);
     setAcceptDrops(true);
 
+    connectSlotActions();
     m_timer1.setInterval(HideRule::kTickMs);
     connect(&m_timer1, &QTimer::timeout, this, &vopaki::timerTick);
 
@@ -128,7 +129,7 @@ void vopaki::load() {
 
     // The top: the stored one, or worked out from the panels; always on the screen.
     const QRect screen = currentScreen()->geometry();
-    int top = getIniInt(QStringLiteral("Setting"), QStringLiteral("Top"), -1);
+    int top = setting::read(setting::top);
     top = initialTopTwips(top, screen.height() * kTwipsPerPixel, heightTwips(), taskbar());
     m_topTw = clampTopTwips(top, screen, m_baseSize.height());
 
@@ -142,7 +143,7 @@ void vopaki::load() {
     closeWindow();
     setTopMost(true);
     placeControls();
-    drawFace(0, 0);
+    drawFace(kHighlightNone, 0);
     launch::setStatusHandler([this](const QString& text) { setStatus(text); });
     watchScreen();
 }
@@ -168,7 +169,7 @@ void vopaki::resolvePendingIcons(int32_t from) {
     }
     if (onPage) {
         clearFace();
-        drawFace(0, 0);
+        drawFace(kHighlightNone, 0);
     }
     if (to < last)
         QTimer::singleShot(0, this, [this, to] { resolvePendingIcons(to + 1); });

@@ -19,12 +19,8 @@ class QLineEdit;
 class QScreen;
 class temppop;
 
-// The slot that menus, dialogs, clicks and drops act on: set by the last press or drop on the grid.
-extern int32_t currentSlot;
 // The ClipMemo tab on which a mouse button was last released: the memo its menu and dialog act on.
 extern int32_t currentClip;
-// True while the Windows-key hook is installed; the status line then says so.
-extern bool winKeyHookActive;
 
 // The launcher window: a frameless, skinned window that parks beyond the screen edge with a sliver
 // left on screen, and slides out when the pointer reaches it.
@@ -43,11 +39,12 @@ public:
     bool windowOpen() const { return m_windowOpen; }
 
     // The grid.
+    // Draws the visible icons, and the highlight `flagButton` (a FaceHighlight) of control flagbuttonNO.
     void drawFace(int flagButton, int flagbuttonNO);
     // The face drawn afresh, so that a slot's new icon does not show over its old one.
     void redrawGrid() {
         clearFace();
-        drawFace(0, 0);
+        drawFace(kHighlightNone, 0);
     }
     void checkIcon(int32_t slot);
     void checkiconMoveType(int32_t oldNum, int32_t nowNum);

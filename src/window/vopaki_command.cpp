@@ -1,9 +1,9 @@
 // The launcher window's command box: its keys, the history completion, running what was typed, and
 // the web search.
-#include "app/AppConfig.h"
 #include "dialogs/MessageBox.h"
 #include "items/ShellOpen.h"
 #include "items/launchSlot.h"
+#include "settings/AppConfig.h"
 #include "window/CommandTable.h"
 #include "window/vopaki.h"
 

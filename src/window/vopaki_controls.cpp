@@ -1,11 +1,12 @@
 // The launcher window's sliding out and hiding, the drag bar, the buttons and the ClipMemo tabs.
-#include "app/AppConfig.h"
-#include "app/INICont.h"
 #include "dialogs/MessageBox.h"
-#include "items/Module1Gui.h"
+#include "dialogs/Module1Gui.h"
+#include "platform/X11Focus.h"
+#include "settings/AppConfig.h"
 #include "settings/ClipMemo.h"
+#include "settings/INICont.h"
+#include "settings/SettingKeys.h"
 #include "window/Clipboard.h"
-#include "window/X11Focus.h"
 #include "window/temppop.h"
 #include "window/vopaki.h"
 
@@ -24,7 +25,7 @@ void vopaki::setCursorFunctions(std::function<QPoint()> get, std::function<void(
 void vopaki::openWindow() {
     moveTwips(openLeftTwips(AppConfig.vopakiStyle, taskbar(), widthTwips()), m_topTw);
     clearFace();
-    drawFace(0, 0);
+    drawFace(kHighlightNone, 0);
     const bool wasOpen = m_windowOpen;
     m_windowOpen = true;
     m_hideRule.reset();
@@ -71,7 +72,7 @@ void vopaki::timerTick() {
                       QApplication::activeModalWidget() || !isEnabled() || dropHolds();
     if (m_hideRule.tick(outside, AppConfig.closeLimitTime, held)) {
         clearFace();
-        drawFace(0, 0);
+        drawFace(kHighlightNone, 0);
         closeWindow();
     }
 }
@@ -85,7 +86,7 @@ void vopaki::barPressed(QPointF pos) {
 void vopaki::barMoved(QPointF pos) {
     if (!m_barDragging) {
         clearFace();
-        drawFace(0, 0);
+        drawFace(kHighlightNone, 0);
         return;
     }
     // Limits in pixels: the screen, less a panel at its top, bottom or left.
@@ -116,15 +117,15 @@ void vopaki::barMoved(QPointF pos) {
 
 void vopaki::barReleased() {
     m_barDragging = false;
-    putIniString(QStringLiteral("Setting"), QStringLiteral("top"), QString::number(m_topTw));
+    setting::write(setting::top, m_topTw);
 }
 
 void vopaki::cmdMoved(int index) {
     static const char* const texts[] = {"vopakidock の終了", "リストダウン",          "リストアップ", nullptr,
                                         "設定画面を開く",    "ファイルを指定して実行"};
     clearFace();
-    drawFace(1, index);
-    if (index == 3) {
+    drawFace(kHighlightCmd, index);
+    if (index == kCmdWebSearch) {
         const int32_t engine = AppConfig.useSearchEngine;
         setStatus(engine >= 0 && engine < kSearchEngineCount ? searchEngines[engine].name : QString());
     } else {
@@ -134,7 +135,7 @@ void vopaki::cmdMoved(int index) {
 
 void vopaki::clipMoved(int index) {
     clearFace();
-    drawFace(2, index);
+    drawFace(kHighlightClip, index);
     setStatus(clipStatusText(index));
 }
 
@@ -169,40 +170,40 @@ void vopaki::clipReleased(int index, Qt::MouseButton button) {
 
 void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
     if (button == Qt::RightButton) {
-        if (index == 3 && m_temppop)
+        if (index == kCmdWebSearch && m_temppop)
             m_temppop->cmdWebSearch->exec(QCursor::pos());
-        else if (index == 4)
+        else if (index == kCmdSettings)
             emit settingsMenuRequested(QCursor::pos());
         return;
     }
-    if (button == Qt::MiddleButton && (index == 3 || index == 4))
+    if (button == Qt::MiddleButton && (index == kCmdWebSearch || index == kCmdSettings))
         return;
     const int32_t rows =
         (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier
             ? 1
             : AppConfig.moveValue;
     switch (index) {
-    case 0:
+    case kCmdClose:
         close();
         break;
-    case 1:
+    case kCmdScrollDown:
         movelist(true, rows);
         break;
-    case 2:
+    case kCmdScrollUp:
         movelist(false, rows);
         break;
-    case 3:
+    case kCmdWebSearch:
         if (!Text1()->text().isEmpty()) {
             QString words = Text1()->text();
             doSearch(words);
         }
         break;
-    case 4:
+    case kCmdSettings:
         // The settings dialog hides the launcher while it is open and shows it again when it closes;
         // the button itself leaves the window alone, so that it can never stay hidden.
         emit settingsRequested();
         break;
-    case 5: {
+    case kCmdRunFile: {
         QString path = chooseFileToOpen(
             this, QStringLiteral("すべてのファイル (*.*)") + QChar(0) + QStringLiteral("*.*") + QChar(0),
             QString(), QStringLiteral("vopakidock - ファイルを開く"));

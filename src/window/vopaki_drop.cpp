@@ -1,11 +1,11 @@
 // Files dragged over the launcher window and dropped on its slots.
-#include "app/AppConfig.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/Module1Gui.h"
 #include "items/AppItem.h"
 #include "items/Module1.h"
-#include "items/Module1Gui.h"
 #include "items/ShellOpen.h"
 #include "items/Shortcut.h"
+#include "settings/AppConfig.h"
 #include "window/DropRule.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"

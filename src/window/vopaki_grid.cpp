@@ -1,9 +1,10 @@
 // The launcher window's grid: painting the slots, the pointer over the window, presses, clicks and
 // the exchange of two slots, scrolling by the list buttons and the wheel.
-#include "app/AppConfig.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
+#include "platform/KeyHook.h"
 #include "services/mVolCtrl.h"
+#include "settings/AppConfig.h"
 #include "window/Grid.h"
 #include "window/vopaki.h"
 
@@ -46,9 +47,10 @@ void vopaki::drawFace(int flagButton, int flagbuttonNO) {
             p.drawImage(grid::iconRect(grid::cellOf(i, m_scrollRow)), item.appIconHandle.image());
         }
     }
-    if (flagButton == 1 && flagbuttonNO != 3 && flagbuttonNO >= 0 && flagbuttonNO < 6)
+    if (flagButton == kHighlightCmd && flagbuttonNO != kCmdWebSearch && flagbuttonNO >= 0 &&
+        flagbuttonNO < kCmdCount)
         paintHighlight(m_layout.cmdRects[flagbuttonNO]);
-    if (flagButton == 2 && flagbuttonNO >= 0 && flagbuttonNO < 8)
+    if (flagButton == kHighlightClip && flagbuttonNO >= 0 && flagbuttonNO < kClipCount)
         paintHighlight(m_layout.clipRects[flagbuttonNO]);
     update();
 }
@@ -60,7 +62,7 @@ void vopaki::checkIcon(int32_t slot) {
         QPainter p(&m_face);
         p.drawImage(grid::iconRect(cell).topLeft(), m_picture2, QRect(0, 277, 32, 32));
     }
-    drawFace(0, 0);
+    drawFace(kHighlightNone, 0);
 }
 
 void vopaki::checkiconMoveType(int32_t oldNum, int32_t nowNum) {
@@ -87,7 +89,7 @@ void vopaki::movelist(bool down, int32_t rows) {
         return;
     m_scrollRow = next;
     clearFace();
-    drawFace(0, 0);
+    drawFace(kHighlightNone, 0);
 }
 
 void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
@@ -100,7 +102,7 @@ void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
     if (page == -1) {
         hideDragFrames();
         clearFace();
-        drawFace(0, 0);
+        drawFace(kHighlightNone, 0);
         setStatus(hookText());
         return;
     }
@@ -209,7 +211,7 @@ void vopaki::exchangeSlots(int32_t from, int32_t to) {
         return;
     std::swap(appItems[from], appItems[to]);
     clearFace();
-    drawFace(0, 0);
+    drawFace(kHighlightNone, 0);
     saveItem(to);
     saveItem(from);
 }
@@ -255,11 +257,11 @@ bool vopaki::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
         if (watched == m_label2) {
             clearFace();
-            drawFace(0, 0);
+            drawFace(kHighlightNone, 0);
             setStatus(hookText());
         } else if (watched == m_text1) {
             clearFace();
-            drawFace(0, 0);
+            drawFace(kHighlightNone, 0);
             const int32_t engine = AppConfig.useSearchEngine;
             setStatus(engine >= 0 && engine < kSearchEngineCount ? searchEngines[engine].name : QString());
         }

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the settings-file reader and writer. Every read must come back without a
 // crash, a write must read back exactly, and the lines of the file must survive the write.
 #include "FuzzFiles.h"
-#include "app/ProfileFile.h"
+#include "settings/ProfileFile.h"
 
 #include <QCoreApplication>
 

@@ -8,10 +8,10 @@
 #include "TestFiles.h"
 #include "dialogs/IconDlg.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/Module1Gui.h"
 #include "dialogs/addicon.h"
 #include "items/IconLoader.h"
 #include "items/Module1.h"
-#include "items/Module1Gui.h"
 #include "window/vopaki.h"
 
 #include <QComboBox>

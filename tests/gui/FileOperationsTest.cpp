@@ -1,8 +1,8 @@
 #include "Sandbox.h"
 #include "TestFiles.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/Module1Gui.h"
 #include "items/Module1.h"
-#include "items/Module1Gui.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppConfig.h"
-#include "app/INICont.h"
 #include "items/AppItem.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
 
 #include <QApplication>
 #include <QFile>

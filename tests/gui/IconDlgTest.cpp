@@ -2,9 +2,9 @@
 #include "DialogHelpers.h"
 #include "Sandbox.h"
 #include "TestFiles.h"
+#include "dialogs/Module1Gui.h"
 #include "items/IconLoader.h"
 #include "items/Module1.h"
-#include "items/Module1Gui.h"
 
 #include <QBuffer>
 #include <QDir>

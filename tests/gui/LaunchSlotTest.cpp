@@ -1,8 +1,9 @@
 #include "items/launchSlot.h"
 #include "Sandbox.h"
-#include "app/INICont.h"
 #include "dialogs/MessageBox.h"
 #include "items/AppItem.h"
+#include "settings/INICont.h"
+#include "window/SlotActions.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ class LaunchSlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sandbox::clearRecords();
+        connectSlotActions();
         INICont::setIniFileNameOverride(dir.filePath("user.ini"));
         msgbox::setTestAnswerer([this](const msgbox::Shown& s) {
             shown.append(s);

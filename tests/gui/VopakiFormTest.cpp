@@ -1,6 +1,6 @@
 #include "FormHelpers.h"
-#include "app/AppConfig.h"
-#include "app/INICont.h"
+#include "settings/AppConfig.h"
+#include "settings/INICont.h"
 #include "window/PackedPicture.h"
 #include "window/Placement.h"
 #include "window/Skin.h"

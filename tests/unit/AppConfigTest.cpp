@@ -1,4 +1,4 @@
-#include "app/AppConfig.h"
+#include "settings/AppConfig.h"
 #include "SettingsFixture.h"
 
 #include <QUrl>
@@ -65,6 +65,8 @@ struct WordCase {
 class CmdEnabledWord : public ::testing::TestWithParam<WordCase> {};
 TEST_P(CmdEnabledWord, OnlyTheWordTrueInAnyCaseIsTrue) {
     EXPECT_EQ(parseCmdEnabled(GetParam().word), GetParam().expected) << GetParam().word;
+    // The key table's default is judged by the same rule.
+    EXPECT_EQ(setting::isTrueWord(GetParam().word), GetParam().expected) << GetParam().word;
 }
 INSTANTIATE_TEST_SUITE_P(Words, CmdEnabledWord,
                          ::testing::Values(WordCase{"True", true}, WordCase{"true", true},

@@ -1,5 +1,5 @@
 #include "SettingsFixture.h"
-#include "app/AppConfig.h"
+#include "settings/AppConfig.h"
 #include "window/CommandTable.h"
 #include "window/Completion.h"
 

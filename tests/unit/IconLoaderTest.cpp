@@ -292,8 +292,7 @@ TEST_F(IconLoaderFiles, IcoAtEqualSizeTheDeeperPicture) {
 
 // The icon files the program brings along are real multi-size icons with transparency.
 TEST_F(IconLoaderFiles, ProgramFolderIconsLoad) {
-    const QString folder =
-        QDir::cleanPath(QStringLiteral(VOPAKI_FIXTURES "/../../resources/programfolder")) + u'/';
+    const QString folder = QStringLiteral(VOPAKI_PROGRAM_FOLDER "/");
     for (const char* name : {"recycle.ICO", "DEL.ICO", "V_UP.ICO", "V_DOWN.ICO"}) {
         SCOPED_TRACE(name);
         const QString path = folder + QLatin1String(name);

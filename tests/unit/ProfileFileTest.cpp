@@ -1,6 +1,6 @@
-#include "app/ProfileFile.h"
+#include "settings/ProfileFile.h"
 #include "TestFiles.h"
-#include "app/INICont.h"
+#include "settings/INICont.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -161,9 +161,9 @@ TEST_F(ProfileFileTest, NewKeysAndSectionsKeepEveryOtherLine) {
 }
 
 TEST_F(ProfileFileTest, ShiftJisFileIsReadAndRewrittenAsUtf8) {
-    // "[clipmemo]\nmemo0=日本語\n[Setting]\nskinfile=スキン.bmp\n" in Shift_JIS
-    const QByteArray sjis =
-        "[clipmemo]\r\nmemo0=\x93\xfa\x96\x7b\x8c\xea\r\n[Setting]\r\nskinfile=\x83X\x83L\x83\x93.bmp\r\n";
+    // "[clipmemo]\nmemo0=日本語\n[Setting]\nskinfile=スキン.bmp\n" in Shift_JIS, with CRLF
+    const QByteArray sjis = readBytes(QStringLiteral(VOPAKI_FIXTURES "/sjis-settings.ini"));
+    ASSERT_FALSE(sjis.isEmpty());
     writeBytes(path, sjis);
     EXPECT_EQ(file.getString("clipmemo", "memo0", ""), "日本語");
     EXPECT_EQ(file.getString("Setting", "skinfile", ""), "スキン.bmp");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "app/INICont.h"
+#include "settings/INICont.h"
 
 #include <QTemporaryDir>
 

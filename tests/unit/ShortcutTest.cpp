@@ -591,8 +591,7 @@ TEST_F(ShortcutFiles, InternetShortcut) {
     EXPECT_EQ(readShortcut(path), expected);
 
     // Written by a Japanese Windows: Shift_JIS.
-    const QString sjis =
-        file(QStringLiteral("j.url"), "[InternetShortcut]\nURL=file:///C:/\x83\x66\x81\x5b\x83\x5e/\n");
+    const QString sjis = QStringLiteral(VOPAKI_FIXTURES "/sjis-shortcut.url");
     EXPECT_EQ(readShortcut(sjis).TargetPath, QStringLiteral("file:///C:/データ/"));
     EXPECT_EQ(readShortcut(sjis).IconLocation, QString());
 

@@ -1,6 +1,6 @@
-#include "app/INICont.h"
+#include "settings/INICont.h"
 
-#include "app/ProfileFile.h"
+#include "settings/ProfileFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

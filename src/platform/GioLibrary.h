@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LateLibrary.h"
+#include "platform/LateLibrary.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>

@@ -1,46 +1,39 @@
 #pragma once
 
-#include <QColor>
+#include "settings/SettingKeys.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
 
-// Number of slots the slot table can hold, and the range a configured slot count is brought into.
-inline constexpr int kMaxSlots = 500;
-inline constexpr int kMinSlots = 14;
 // Entries the command history keeps, most recent first.
 inline constexpr int kMaxHistory = 256;
-inline constexpr int kSearchEngineCount = 12;
 
-struct RgbSetting {
-    int16_t r = 0, g = 0, b = 0;
-    QColor color() const { return QColor(r, g, b); }
-};
-
-// The general settings of the section "Setting", one field per key.
+// The general settings of the section "Setting", one field per key; before they are read, each holds
+// its key's default.
 struct AppConfigRecord {
-    int32_t IsWinHUse = 1;
-    int32_t ifopenlogo = 1;
-    bool firstStartup = true;
-    int32_t closeLimitTime = 0;
-    int32_t maxicon = 28;
-    int32_t lastScrollRow = 7;
-    int16_t moveValue = 3;
-    int32_t vopakiStyle = 0;
-    int32_t folderdropfilemode = 1;
-    int32_t volumewheelcnt = 1;
-    bool cmdenabled = false;
-    int16_t spaceok = 0;
-    int16_t ctrlbackspace = 0;
-    int16_t missclear = 1;
-    int16_t clipmemomsg = 0;
-    QString skinfile = QStringLiteral("default");
-    RgbSetting textboxcolor{255, 255, 255};
-    RgbSetting textboxwordscolor{0, 0, 0};
-    RgbSetting statuswordscolor{255, 255, 255};
-    int32_t useSearchEngine = 0;
+    int32_t IsWinHUse = setting::IsWinHUse.defaultValue;
+    int32_t ifopenlogo = setting::ifopenlogo.defaultValue;
+    bool firstStartup = setting::firstStartup.defaultValue != 0;
+    int32_t closeLimitTime = setting::closeLimitTime.defaultValue;
+    int32_t maxicon = setting::maxicon.defaultValue;
+    int32_t lastScrollRow = setting::maxicon.defaultValue / 2 - 7;
+    int16_t moveValue = setting::moveValue.defaultValue;
+    int32_t vopakiStyle = setting::vopakiStyle.defaultValue;
+    int32_t folderdropfilemode = setting::folderdropfilemode.defaultValue;
+    int32_t volumewheelcnt = setting::volumewheelcnt.defaultValue;
+    bool cmdenabled = setting::isTrueWord(setting::cmdenabled.defaultValue);
+    int16_t spaceok = setting::spaceok.defaultValue;
+    int16_t ctrlbackspace = setting::ctrlbackspace.defaultValue;
+    int16_t missclear = setting::missclear.defaultValue;
+    int16_t clipmemomsg = setting::clipmemomsg.defaultValue;
+    QString skinfile = setting::skinfile.defaultText();
+    RgbSetting textboxcolor = setting::textboxcolor.defaultColour();
+    RgbSetting textboxwordscolor = setting::textboxwordscolor.defaultColour();
+    RgbSetting statuswordscolor = setting::statuswordscolor.defaultColour();
+    int32_t useSearchEngine = setting::useSearchEngine.defaultValue;
 };
 
 struct SearchEngine {

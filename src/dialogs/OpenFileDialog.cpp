@@ -1,4 +1,4 @@
-#include "items/OpenFileDialog.h"
+#include "dialogs/OpenFileDialog.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

@@ -1,14 +1,9 @@
-#include "items/Module1Gui.h"
+#include "items/FileOperations.h"
 
-#include "dialogs/MessageBox.h"
 #include "items/Module1.h"
-#include "items/OpenFileDialog.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -16,14 +11,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-module1::DialogAnswerer g_dialogAnswerer;
-
-const QString kConfirmTitle = QStringLiteral("vopakidock - 確認");
 
 QByteArray local(const QString& path) {
     return QFile::encodeName(path);
@@ -163,22 +155,12 @@ QString copyName(const QString& folder, const QString& name, bool isFolder) {
     }
 }
 
-QString shortList(const QStringList& paths) {
-    constexpr int shown = 5;
-    QStringList lines;
-    for (int i = 0; i < paths.size() && i < shown; ++i)
-        lines << paths[i];
-    if (paths.size() > shown)
-        lines << QStringLiteral("ほか %1 件").arg(paths.size() - shown);
-    return lines.join(u'\n');
-}
-
 enum class Kind { Copy, Move };
 
 class FileOperation {
 public:
-    FileOperation(Kind kind, const QString& destination)
-        : m_kind(kind), m_destination(withoutTrailingSlash(destination)),
+    FileOperation(Kind kind, const QString& destination, FileOperationReport& report)
+        : m_kind(kind), m_report(report), m_destination(withoutTrailingSlash(destination)),
           m_verb(kind == Kind::Copy ? QStringLiteral("コピー") : QStringLiteral("移動")) {}
 
     int run(const QStringList& listed) {
@@ -191,8 +173,7 @@ public:
         struct stat st {};
         if (m_destination.isEmpty() || ::stat(local(m_destination).constData(), &st) != 0 ||
             !S_ISDIR(st.st_mode)) {
-            msgbox::warning(
-                nullptr,
+            m_report.failed(
                 QStringLiteral("%1先のフォルダー「%2」が見つかりません。").arg(m_verb, m_destination));
             return 1;
         }
@@ -201,14 +182,7 @@ public:
 
         for (const QString& source : sources)
             measure(source);
-        m_progress =
-            std::make_unique<QProgressDialog>(QString(), QStringLiteral("キャンセル"), 0, kProgressSteps);
-        m_progress->setWindowTitle(QStringLiteral("vopakidock"));
-        m_progress->setWindowModality(Qt::ApplicationModal);
-        m_progress->setMinimumDuration(500);
-        m_progress->setAutoClose(false);
-        m_progress->setAutoReset(false);
-        m_progress->setValue(0);
+        m_report.begin(kProgressSteps);
 
         bool everything = true;
         for (const QString& source : sources) {
@@ -216,13 +190,11 @@ public:
                 everything = false;
                 break;
             }
-            m_progress->setLabelText(
-                QStringLiteral("「%1」を%2しています...").arg(getFileNamePart(source), m_verb));
+            m_report.working(QStringLiteral("「%1」を%2しています...").arg(getFileNamePart(source), m_verb));
             if (!transfer(source))
                 everything = false;
         }
-        m_progress->close();
-        m_progress.reset();
+        m_report.end();
         return everything ? 0 : 1;
     }
 
@@ -252,64 +224,44 @@ private:
         m_done += amount;
         const quint64 total = m_total == 0 ? 1 : m_total;
         const quint64 done = m_done > total ? total : m_done;
-        m_progress->setValue(int(done * kProgressSteps / total));
-        if (m_progress->wasCanceled())
+        if (!m_report.progress(int(done * kProgressSteps / total)))
             m_cancelled = true;
         return !m_cancelled;
     }
 
-    // A box during the work comes above the progress dialog, never under it: the progress, due to show
-    // itself half a second after the start, shows first.
-    void showProgressFirst() {
-        if (m_progress && !m_progress->isVisible())
-            m_progress->show();
-    }
-
-    void warn(const QString& text) {
-        showProgressFirst();
-        msgbox::warning(nullptr, text);
-    }
-
     void fail(const QString& source, const QString& detail) {
-        warn(QStringLiteral("「%1」を%2できませんでした。\n%3").arg(source, m_verb, detail));
+        m_report.failed(QStringLiteral("「%1」を%2できませんでした。\n%3").arg(source, m_verb, detail));
     }
 
-    QMessageBox::StandardButton askOverwrite(const QString& name) {
-        if (m_answerForAll != QMessageBox::NoButton)
-            return m_answerForAll;
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        if (m_severalItems)
-            buttons |= QMessageBox::YesToAll | QMessageBox::NoToAll;
-        const QString text = QStringLiteral("「%1」は既にあります。上書きしますか？\n（はい: 上書き／いいえ: "
-                                            "スキップ／キャンセル: 中止）")
-                                 .arg(name);
-        showProgressFirst();
-        const auto answer =
-            msgbox::show(nullptr, kConfirmTitle, text, QMessageBox::Question, buttons, QMessageBox::No);
-        if (answer == QMessageBox::YesToAll)
-            m_answerForAll = QMessageBox::Yes;
-        else if (answer == QMessageBox::NoToAll)
-            m_answerForAll = QMessageBox::No;
-        return m_answerForAll != QMessageBox::NoButton ? m_answerForAll : answer;
+    // Whether to replace an existing item; an answer "for all" is kept for the rest of the operation.
+    FileOperationReport::Clash askOverwrite(const QString& name) {
+        using Clash = FileOperationReport::Clash;
+        if (m_answerForAll)
+            return *m_answerForAll;
+        const Clash answer = m_report.askReplace(name, m_severalItems);
+        if (answer == Clash::ReplaceAll)
+            m_answerForAll = Clash::Replace;
+        else if (answer == Clash::SkipAll)
+            m_answerForAll = Clash::Skip;
+        return m_answerForAll ? *m_answerForAll : answer;
     }
 
     // One listed item; true when it was done.
     bool transfer(const QString& source) {
         struct stat st {};
         if (!lstatPath(source, st)) {
-            warn(QStringLiteral("「%1」が見つかりません。").arg(source));
+            m_report.failed(QStringLiteral("「%1」が見つかりません。").arg(source));
             return false;
         }
         const QString name = getFileNamePart(source);
         if (name.isEmpty() || name == u"." || name == u"..") {
-            warn(QStringLiteral("「%1」は%2できません。").arg(source, m_verb));
+            m_report.failed(QStringLiteral("「%1」は%2できません。").arg(source, m_verb));
             return false;
         }
         if (isRealFolder(st)) {
             const QString canonical = QFileInfo(source).canonicalFilePath();
             if (m_destinationCanonical == canonical || m_destinationCanonical.startsWith(canonical + u'/')) {
-                msgbox::warning(
-                    nullptr,
+                m_report.failed(
                     QStringLiteral("「%1」を、それ自身の中に%2することはできません。").arg(source, m_verb));
                 return false;
             }
@@ -321,7 +273,7 @@ private:
         if (lstatPath(target, existing)) {
             if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
                 if (m_kind == Kind::Move) {
-                    warn(QStringLiteral("「%1」の移動元と移動先が同じです。").arg(source));
+                    m_report.failed(QStringLiteral("「%1」の移動元と移動先が同じです。").arg(source));
                     return false;
                 }
                 target = copyName(m_destination, name, isRealFolder(st));
@@ -330,15 +282,15 @@ private:
                 const QString targetCanonical = QFileInfo(target).canonicalFilePath();
                 if (isRealFolder(existing) &&
                     QFileInfo(source).canonicalFilePath().startsWith(targetCanonical + u'/')) {
-                    warn(QStringLiteral("「%1」は「%2」の中にあるため、上書きできません。")
-                             .arg(source, target));
+                    m_report.failed(QStringLiteral("「%1」は「%2」の中にあるため、上書きできません。")
+                                        .arg(source, target));
                     return false;
                 }
                 switch (askOverwrite(name)) {
-                case QMessageBox::Yes:
+                case FileOperationReport::Clash::Replace:
                     replacing = true;
                     break;
-                case QMessageBox::No:
+                case FileOperationReport::Clash::Skip:
                     return false;
                 default:
                     m_cancelled = true;
@@ -378,7 +330,7 @@ private:
                     ::rename(local(staging).constData(), local(source).constData());
                 else
                     removeTree(staging, ignored);
-                warn(QStringLiteral("「%1」を上書きできませんでした。\n%2").arg(target, error));
+                m_report.failed(QStringLiteral("「%1」を上書きできませんでした。\n%2").arg(target, error));
                 return false;
             }
         }
@@ -386,8 +338,7 @@ private:
         if (m_kind == Kind::Move && !renamed) {
             QString error;
             if (!removeTree(source, error)) {
-                msgbox::warning(
-                    nullptr,
+                m_report.failed(
                     QStringLiteral("「%1」は移動先にコピーしましたが、元の場所から削除できませんでした。\n%2")
                         .arg(source, error));
                 return false;
@@ -544,79 +495,30 @@ private:
     static constexpr size_t kChunk = 1 << 20;
 
     const Kind m_kind;
+    FileOperationReport& m_report;
     const QString m_destination;
     const QString m_verb;
     QString m_destinationCanonical;
     bool m_severalItems = false;
     bool m_cancelled = false;
-    QMessageBox::StandardButton m_answerForAll = QMessageBox::NoButton;
+    std::optional<FileOperationReport::Clash> m_answerForAll;
     quint64 m_total = 0;
     quint64 m_done = 0;
-    std::unique_ptr<QProgressDialog> m_progress;
 };
-
-// "*.txt;*.log" → "*.txt *.log"; "*.*" means every file here, dotless names included.
-QStringList filterPatterns(const QString& patterns) {
-    QStringList result;
-    for (QString p : patterns.split(u';', Qt::SkipEmptyParts)) {
-        p = p.trimmed();
-        if (p == u"*.*")
-            p = QStringLiteral("*");
-        if (!p.isEmpty() && !result.contains(p))
-            result << p;
-    }
-    if (result.isEmpty())
-        result << QStringLiteral("*");
-    return result;
-}
-
-// Descriptions often repeat their patterns, "Text (*.txt)"; Qt adds them itself.
-QString filterDescription(QString description) {
-    description = description.trimmed();
-    if (description.endsWith(u')')) {
-        const qsizetype open = description.lastIndexOf(u'(');
-        if (open >= 0) {
-            const QString inside = description.mid(open);
-            if (inside.contains(u'*') || inside.contains(u'?'))
-                description = description.left(open).trimmed();
-        }
-    }
-    return description;
-}
 
 } // namespace
 
-namespace module1 {
+namespace fileops {
 
-void setTestDialogAnswerer(DialogAnswerer answerer) {
-    g_dialogAnswerer = std::move(answerer);
+int copyFiles(const QString& fileList, const QString& destinationFolder, FileOperationReport& report) {
+    return FileOperation(Kind::Copy, destinationFolder, report).run(splitFileList(fileList));
 }
 
-QString toQtFileFilter(const QString& filter) {
-    const QStringList parts = filter.split(QChar(0));
-    QStringList entries;
-    // An empty description ends the list, as the double NUL at its end does.
-    for (qsizetype i = 0; i < parts.size() && !parts[i].isEmpty(); i += 2) {
-        const QStringList patterns = filterPatterns(parts.value(i + 1));
-        QString description = filterDescription(parts[i]);
-        if (description.isEmpty())
-            description = patterns.join(u' ');
-        entries << QStringLiteral("%1 (%2)").arg(description, patterns.join(u' '));
-    }
-    return entries.join(QStringLiteral(";;"));
+int moveFiles(const QString& fileList, const QString& destinationFolder, FileOperationReport& report) {
+    return FileOperation(Kind::Move, destinationFolder, report).run(splitFileList(fileList));
 }
 
-} // namespace module1
-
-int copyFiles(const QString& fileList, const QString& destinationFolder) {
-    return FileOperation(Kind::Copy, destinationFolder).run(splitFileList(fileList));
-}
-
-int moveFiles(const QString& fileList, const QString& destinationFolder) {
-    return FileOperation(Kind::Move, destinationFolder).run(splitFileList(fileList));
-}
-
-int deleteFiles(const QString& fileList, int16_t mode) {
+int deleteFiles(const QString& fileList, int16_t mode, FileOperationReport& report) {
     QStringList paths;
     for (const QString& path : splitFileList(fileList))
         paths << withoutTrailingSlash(path);
@@ -624,48 +526,29 @@ int deleteFiles(const QString& fileList, int16_t mode) {
         return 0;
 
     const bool permanently = mode == 1;
-    if (permanently &&
-        !msgbox::question(
-            nullptr, QStringLiteral("選択したファイルを完全に削除しますか？この操作は元に戻せません。\n\n") +
-                         shortList(paths)))
+    if (permanently && !report.confirmPermanentDeletion(paths))
         return 1;
 
     bool everything = true;
     for (const QString& path : paths) {
         struct stat st {};
         if (!lstatPath(path, st)) {
-            msgbox::warning(nullptr, QStringLiteral("「%1」が見つかりません。").arg(path));
+            report.failed(QStringLiteral("「%1」が見つかりません。").arg(path));
             everything = false;
             continue;
         }
         if (permanently) {
             QString error;
             if (!removeTree(path, error)) {
-                msgbox::warning(nullptr,
-                                QStringLiteral("「%1」を削除できませんでした。\n%2").arg(path, error));
+                report.failed(QStringLiteral("「%1」を削除できませんでした。\n%2").arg(path, error));
                 everything = false;
             }
         } else if (!QFile::moveToTrash(path)) {
-            msgbox::warning(nullptr, QStringLiteral("「%1」をごみ箱に移動できませんでした。").arg(path));
+            report.failed(QStringLiteral("「%1」をごみ箱に移動できませんでした。").arg(path));
             everything = false;
         }
     }
     return everything ? 0 : 1;
 }
 
-QString chooseFileToOpen(QWidget* owner, const QString& filter, const QString& initialFolder,
-                         const QString& title) {
-    if (g_dialogAnswerer)
-        return g_dialogAnswerer(title);
-    if (filterNamesPrograms(filter))
-        return openFileWithProgramFilter(owner, filter, initialFolder, title);
-    return QFileDialog::getOpenFileName(owner, title, initialFolder, module1::toQtFileFilter(filter));
-}
-
-QString browseForFolder(QWidget* owner, const QString& title) {
-    const QString chosen =
-        g_dialogAnswerer
-            ? g_dialogAnswerer(title)
-            : QFileDialog::getExistingDirectory(owner, title, QDir::homePath(), QFileDialog::ShowDirsOnly);
-    return chosen.isEmpty() ? kNone : chosen;
-}
+} // namespace fileops

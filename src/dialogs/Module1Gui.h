@@ -7,9 +7,9 @@
 
 class QWidget;
 
-// File operations and file dialogs. The file list holds paths, each followed by one NUL.
-// The operations behave like the desktop's own: a progress dialog for long work, a question on a name
-// clash, folders copied whole, moves across file systems; every failure is shown in a message box.
+// File operations as the user meets them, and the file dialogs. The file list holds paths, each
+// followed by one NUL. The operations (items/FileOperations.h) behave like the desktop's own; here they
+// show a progress dialog for long work, a question on a name clash, and every failure in a message box.
 // They return 0 when everything listed was done, non-zero otherwise (cancelled, skipped or failed).
 int copyFiles(const QString& fileList, const QString& destinationFolder);
 int moveFiles(const QString& fileList, const QString& destinationFolder);

@@ -1,4 +1,4 @@
-#include "window/X11Focus.h"
+#include "platform/X11Focus.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

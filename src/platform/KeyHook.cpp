@@ -1,0 +1,3 @@
+#include "platform/KeyHook.h"
+
+bool winKeyHookActive = false;

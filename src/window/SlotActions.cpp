@@ -1,0 +1,18 @@
+#include "window/SlotActions.h"
+
+#include "dialogs/MessageBox.h"
+#include "items/launchSlot.h"
+#include "services/mVolCtrl.h"
+
+void connectSlotActions() {
+    launch::setFailureHandler([](const QString& text) { msgbox::warning(nullptr, text); });
+    launch::setVolumeHandler([](bool up) -> std::optional<QString> {
+        if (up)
+            volumeUp();
+        else
+            volumeDown();
+        if (!mixerAvailable)
+            return std::nullopt;
+        return volumeStatusText();
+    });
+}

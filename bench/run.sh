@@ -6,7 +6,8 @@
 #   bench/run.sh --write    the same, and put the table into docs/performance.md
 #
 # Environment: BUILD_DIR (default build), STARTS (starts of each program in the start-up benchmark,
-# default 17), OPENS (slide-outs of each window timed, default 30), CYCLES (open/close cycles of each
+# default 17), OPENS (slide-outs of each window timed, default 30), HOTKEY_OPENS (Super+O slide-outs
+# timed, and as many pointer slide-outs between them, default 30), CYCLES (open/close cycles of each
 # window in the memory benchmark, default 1000; each takes the launcher about 100 ms, so CYCLES=10000
 # runs for about 17 minutes), IDLE_STARTS (starts of each for the idle memory, default 3), LAUNCHES
 # (starts of a program from a slot and by the baseline, default 30 of each), ICON_STARTS (processes that
@@ -18,6 +19,7 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 starts=${STARTS:-17}
 opens=${OPENS:-30}
+hotkey_opens=${HOTKEY_OPENS:-30}
 cycles=${CYCLES:-1000}
 idle_starts=${IDLE_STARTS:-3}
 launches=${LAUNCHES:-30}
@@ -59,8 +61,9 @@ echo "== start to window on screen ($starts starts of each, alternating; display
 DISPLAY=$display "$build/bench/bench_startmap" --runs "$starts" --launcher "$build/vopakidock" \
   --bare "$build/bench/bench_bare_window" | tee "$work/startmap.txt"
 
-echo "== sliding out, open/close cycles, idle memory ($opens opens, $cycles cycles, $idle_starts starts of each)"
-DISPLAY=$display "$build/bench/bench_slide" --opens "$opens" --cycles "$cycles" --idle-starts "$idle_starts" \
+echo "== sliding out, Super+O, open/close cycles, idle memory ($opens opens, $hotkey_opens Super+O, $cycles cycles, $idle_starts starts of each)"
+DISPLAY=$display "$build/bench/bench_slide" --opens "$opens" --hotkey-opens "$hotkey_opens" --cycles "$cycles" \
+  --idle-starts "$idle_starts" \
   --launcher "$build/vopakidock" --bare "$build/bench/bench_bare_window" | tee "$work/slide.txt"
 
 echo "== settings reads, skin outline, history completion, command table"
@@ -90,6 +93,8 @@ for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startma
   BM_PictureToRegion.us BM_QBitmapRegion.us \
   slide.opens slide.launcher.moved_ms slide.launcher.painted_ms slide.launcher.painted_p90_ms \
   slide.launcher.painted_max_ms slide.bare.moved_ms slide.bare.painted_ms cycles.count cycles.from \
+  hotkey.opens hotkey.superO.painted_ms hotkey.superO.painted_p90_ms hotkey.sliver.painted_ms \
+  hotkey.superO.moved_ms hotkey.sliver.moved_ms \
   cycles.launcher.rss_first_kb cycles.launcher.rss_last_kb cycles.bare.rss_first_kb cycles.bare.rss_last_kb \
   idle.starts idle.launcher.rss_kb idle.bare.rss_kb slide.grab_ms slide.launcher.hide_ms \
   cycles.launcher.ms_per_cycle \
@@ -127,6 +132,8 @@ table=$(
     -v opens="$(r slide.opens)" -v slm="$(r slide.launcher.moved_ms)" -v slp="$(r slide.launcher.painted_ms)" \
     -v slp90="$(r slide.launcher.painted_p90_ms)" -v slpmax="$(r slide.launcher.painted_max_ms)" \
     -v sbm="$(r slide.bare.moved_ms)" -v sbp="$(r slide.bare.painted_ms)" \
+    -v hko="$(r hotkey.opens)" -v hkp="$(r hotkey.superO.painted_ms)" -v hkp90="$(r hotkey.superO.painted_p90_ms)" \
+    -v hks="$(r hotkey.sliver.painted_ms)" -v hkm="$(r hotkey.superO.moved_ms)" -v hksm="$(r hotkey.sliver.moved_ms)" \
     -v ncyc="$(r cycles.count)" -v cfrom="$(r cycles.from)" \
     -v clf="$(r cycles.launcher.rss_first_kb)" -v cll="$(r cycles.launcher.rss_last_kb)" \
     -v cbf="$(r cycles.bare.rss_first_kb)" -v cbl="$(r cycles.bare.rss_last_kb)" \
@@ -183,6 +190,10 @@ table=$(
            "| %.2f × | %s |\n", opens, slp90, slpmax, slp, sbp, slp / sbp, ok(slp <= 5)
     printf "| Pointer on the sliver to launcher window at x = 0 (same opens) | — | %.2f ms " \
            "| bare Qt window at x = 0: %.2f ms | %.2f × | — |\n", slm, sbm, slm / sbm
+    printf "| Super+O (pressed through XTest) to launcher window out and painted (median of %s, alternating " \
+           "with as many pointer slide-outs in one launcher run; 90th percentile %.1f ms; at x = 0 after " \
+           "%.2f ms, %.2f ms by the pointer) | ≤ 1.2 × baseline | %.2f ms | pointer on the sliver, same run: " \
+           "%.2f ms | %.2f × | %s |\n", hko, hkp90, hkm, hksm, hkp, hks, hkp / hks, ok(hkp / hks <= 1.2)
     lg = cll - clf; bg = cbl - cbf
     printf "| Resident memory over %d open/close cycles (VmRSS from cycle %d to %d) | no growth " \
            "| %+d kB (%+.0f kB per 10,000 cycles) | bare Qt window, same cycles: %+d kB | — | %s |\n", \

@@ -12,12 +12,17 @@
 //                slide-out (a reference taken after warm-up opens).
 //     Between opens the pointer goes to x = 600 and the client waits for the window to be parked
 //     again (the launcher hides on its 50 ms timer, with closeLimitTime=0);
-//  3. open/close cycles: the same warps, each waiting for the window to be out and painted and then
+//  3. Super+O -> window out and painted: the client presses Super+O through XTest (as a keyboard
+//     would) and takes the same two times as in 2; alternately with the pointer put on the sliver
+//     (as in 2), in one launcher run, so that both are measured under the same conditions. After
+//     Super+O the pointer rests at the window's left edge in the same row as the sliver warp puts it;
+//  4. open/close cycles: the same warps, each waiting for the window to be out and painted and then
 //     for it to be parked again, repeated; VmRSS and RssAnon are read from /proc/PID/status every
 //     tenth of the cycles. The growth counted is from the sample after the first tenth (warm-up) to
 //     the last.
 //
-//   bench_slide --launcher PATH --bare PATH [--opens N] [--cycles N] [--idle-starts N] [--save-faces DIR]
+//   bench_slide --launcher PATH --bare PATH [--opens N] [--hotkey-opens N] [--cycles N] [--idle-starts N]
+//               [--save-faces DIR]
 //
 // --save-faces writes the reference faces into DIR as launcher.ppm and bare.ppm, to look at.
 //
@@ -28,6 +33,9 @@
 // Prints progress lines and then "RESULT <name> <value>" lines for bench/run.sh.
 
 #include "xclient.h"
+
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
 using namespace xbench;
 
@@ -188,13 +196,61 @@ OpenTimes open(const Display& d, const Program& p, const Running& r, const std::
     }
 }
 
+// The keys of Super_L and o on this display's keyboard.
+struct Keys {
+    xcb_keycode_t super = 0, o = 0;
+};
+
+Keys keysOf(const Display& d) {
+    Keys k;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(d.c);
+    for (auto [sym, to] : {std::pair{xcb_keysym_t(0xffeb), &k.super}, std::pair{xcb_keysym_t('o'), &k.o}}) {
+        if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, sym)) {
+            *to = codes[0];
+            std::free(codes);
+        }
+    }
+    xcb_key_symbols_free(symbols);
+    if (!k.super || !k.o)
+        die("the keyboard has no Super_L or no o");
+    return k;
+}
+
+// Super+O pressed and let go through XTest; then as open(): the window at x = 0, its face painted.
+OpenTimes openByHotkey(const Display& d, const Keys& keys, const Program& p, const Running& r,
+                       const std::vector<uint32_t>& reference) {
+    drainEvents(d);
+    OpenTimes t;
+    const auto t0 = Clock::now();
+    for (auto [type, code] : {std::pair{XCB_KEY_PRESS, keys.super}, std::pair{XCB_KEY_PRESS, keys.o},
+                              std::pair{XCB_KEY_RELEASE, keys.o}, std::pair{XCB_KEY_RELEASE, keys.super}})
+        xcb_test_fake_input(d.c, uint8_t(type), code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(d.c);
+    if (!waitMovedTo(d, r.win, 0, t0))
+        fail(p, r.pid, "the window did not come out with Super+O");
+    t.movedMs = msSince(t0);
+    for (;;) {
+        if (grabFace(d, r) == reference) {
+            t.paintedMs = msSince(t0);
+            return t;
+        }
+        if (Clock::now() - t0 > kTimeout)
+            fail(p, r.pid, "the face of the window out by Super+O did not show");
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 // Pointer away; waits for the window to be parked again. Returns the time that took.
 double hide(const Display& d, const Program& p, const Running& r) {
     const auto t0 = Clock::now();
     warp(d, kAwayX, r.y + (kSliverFirst + kSliverLast) / 2);
     if (!waitMovedTo(d, r.win, r.parkedX, t0))
         fail(p, r.pid, "the window did not hide with the pointer away");
-    return msSince(t0);
+    const double ms = msSince(t0);
+    // Right after parking, the launcher looks where the pointer is and pushes it off the edge; a
+    // pointer put on the sliver before that would be pushed off it again, and no user is that fast.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return ms;
 }
 
 // Where the faces taken as references are saved (as PPM pictures), when asked with --save-faces.
@@ -287,15 +343,17 @@ CycleResult cycles(const Display& d, const Program& p, const Running& r, const s
 
 int main(int argc, char** argv) {
     g_tool = "bench_slide";
-    int opens = 30, cycleCount = 1000, idleStarts = 3;
+    int opens = 30, hotkeyOpens = 30, cycleCount = 1000, idleStarts = 3;
     fs::path launcherExe, bareExe;
     const char* usage =
-        "usage: bench_slide [--opens N] [--cycles N] [--idle-starts N] [--save-faces DIR] --launcher PATH "
-        "--bare PATH";
+        "usage: bench_slide [--opens N] [--hotkey-opens N] [--cycles N] [--idle-starts N] [--save-faces DIR] "
+        "--launcher PATH --bare PATH";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--opens" && i + 1 < argc)
             opens = std::max(2, std::atoi(argv[++i]));
+        else if (a == "--hotkey-opens" && i + 1 < argc)
+            hotkeyOpens = std::max(2, std::atoi(argv[++i]));
         else if (a == "--cycles" && i + 1 < argc)
             cycleCount = std::max(10, std::atoi(argv[++i]));
         else if (a == "--idle-starts" && i + 1 < argc)
@@ -375,7 +433,33 @@ int main(int argc, char** argv) {
         }
     }
 
-    // 3. Open/close cycles.
+    // 3. Super+O against the pointer on the sliver, alternating in one launcher run.
+    std::printf("== Super+O to window out and painted, against the pointer on the sliver (%d of each)\n",
+                hotkeyOpens);
+    std::vector<double> hkMoved, hkPainted, svMoved, svPainted;
+    {
+        const Keys keys = keysOf(d);
+        const Running r = start(d, launcher, home, runtime());
+        const std::vector<uint32_t> ref = reference(d, launcher, r);
+        for (int i = 0; i < 2 * hotkeyOpens; ++i) {
+            const bool byHotkey = i % 2 == 0;
+            const OpenTimes t =
+                byHotkey ? openByHotkey(d, keys, launcher, r, ref) : open(d, launcher, r, &ref);
+            (byHotkey ? hkMoved : svMoved).push_back(t.movedMs);
+            (byHotkey ? hkPainted : svPainted).push_back(t.paintedMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            hide(d, launcher, r);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        std::printf("Super+O  painted: median %.2f ms, min %.2f, max %.2f\n", median(hkPainted),
+                    quantile(hkPainted, 0), quantile(hkPainted, 1));
+        std::printf("sliver   painted: median %.2f ms, min %.2f, max %.2f\n", median(svPainted),
+                    quantile(svPainted, 0), quantile(svPainted, 1));
+        std::fflush(stdout);
+        endProcess(r.pid);
+    }
+
+    // 4. Open/close cycles.
     std::printf("== %d open/close cycles of each\n", cycleCount);
     CycleResult lc, bc;
     for (Program* p : {&launcher, &bare}) {
@@ -402,6 +486,12 @@ int main(int argc, char** argv) {
     std::printf("RESULT slide.bare.painted_p90_ms %.2f\n", quantile(bPainted, 0.9));
     std::printf("RESULT slide.bare.painted_max_ms %.2f\n", quantile(bPainted, 1));
     std::printf("RESULT slide.grab_ms %.3f\n", g_grabs ? g_grabMs / double(g_grabs) : 0.0);
+    std::printf("RESULT hotkey.opens %d\n", hotkeyOpens);
+    std::printf("RESULT hotkey.superO.moved_ms %.2f\n", median(hkMoved));
+    std::printf("RESULT hotkey.superO.painted_ms %.2f\n", median(hkPainted));
+    std::printf("RESULT hotkey.superO.painted_p90_ms %.2f\n", quantile(hkPainted, 0.9));
+    std::printf("RESULT hotkey.sliver.moved_ms %.2f\n", median(svMoved));
+    std::printf("RESULT hotkey.sliver.painted_ms %.2f\n", median(svPainted));
     std::printf("RESULT cycles.count %d\n", cycleCount);
     std::printf("RESULT cycles.from %d\n", lc.from);
     for (auto [name, c] : {std::pair{"launcher", lc}, std::pair{"bare", bc}}) {

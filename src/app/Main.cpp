@@ -4,7 +4,9 @@
 #include "app/InstanceLock.h"
 #include "app/ShutdownSignals.h"
 #include "app/Startup.h"
+#include "platform/KeyHook.h"
 #include "platform/X11DestroyWatch.h"
+#include "services/mojMessage.h"
 #include "settings/INICont.h"
 #include "settings/ProfileFile.h"
 #include "window/temppop.h"
@@ -108,6 +110,10 @@ int Main(int argc, char** argv) {
                 QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
     });
     app.installNativeEventFilter(&destroyWatch);
+    // The hotkeys' presses and the launcher's X events reach its dispatcher through this filter.
+    mojMessage messages;
+    app.installNativeEventFilter(&messages);
+    keyhook::load(QCoreApplication::applicationDirPath());
     temppop menus(&window);
     menus.captionSearchMenu();
     window.setTemppop(&menus);

@@ -93,6 +93,8 @@ inline constexpr ColourKey textboxwordscolor{"textboxwordscolor", 0};
 inline constexpr ColourKey statuswordscolor{"statuswordscolor", 255};
 inline constexpr IntKey useSearchEngine    {"useSearchEngine", 0, IntKey::InRange, 0, kSearchEngineCount - 1};
 // The window's top in twips; none stored: worked out from the panels.
+// Non-zero: the Super-key hook is installed at start (when Super+H could be registered).
+inline constexpr IntKey WinKeyHook         {"WinKeyHook", 0};
 inline constexpr IntKey top                {"Top", -1, IntKey::Any, 0, 0, "top"};
 // clang-format on
 

@@ -81,3 +81,18 @@ int clampTopTwips(int topTwips, const QRect& screen, int heightPixels) {
     const int maxTop = std::max(minTop, (screen.bottom() + 1 - heightPixels) * kTwipsPerPixel);
     return std::clamp(topTwips, minTop, maxTop);
 }
+
+namespace {
+int halfEven(double v) {
+    return static_cast<int>(std::nearbyint(v)); // default rounding: half to even
+}
+} // namespace
+
+QPoint hotkeyOpenPointer(int topTwips, int heightTwips, int screenLeft) {
+    return {screenLeft, halfEven((topTwips + heightTwips - 300) / double(kTwipsPerPixel))};
+}
+
+QPoint hotkeyHookPointer(int topTwips, int widthTwips, int heightTwips, int screenLeft) {
+    return {screenLeft + halfEven(widthTwips / 30.0),
+            halfEven((topTwips + heightTwips - 450) / double(kTwipsPerPixel))};
+}

@@ -39,3 +39,9 @@ QPoint pointerAfterClose(int vopakiStyle, const TaskbarPos& tb, QPoint pointer);
 int initialTopTwips(int storedTop, int screenHeightTwips, int heightTwips, const TaskbarPos& tb);
 // A top that would put the window (partly) off the screen is pulled back onto it.
 int clampTopTwips(int topTwips, const QRect& screenGeometry, int heightPixels);
+
+// Where the hotkeys put the pointer before the window comes out (screen pixels): Super+O at the
+// screen's left edge, (Top + Height - 300) / 15 down; Super+H Width / 30 right of that edge,
+// (Top + Height - 450) / 15 down. Divisions round half to even.
+QPoint hotkeyOpenPointer(int topTwips, int heightTwips, int screenLeft);
+QPoint hotkeyHookPointer(int topTwips, int widthTwips, int heightTwips, int screenLeft);

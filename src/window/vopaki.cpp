@@ -4,7 +4,10 @@
 #include "dialogs/addicon.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
+#include "platform/KeyHook.h"
+#include "platform/X11Connection.h"
 #include "platform/X11Focus.h"
+#include "services/clsHotKey.h"
 #include "services/mVolCtrl.h"
 #include "settings/AppConfig.h"
 #include "settings/INICont.h"
@@ -15,6 +18,7 @@
 #include "window/SlotActions.h"
 #include "window/pictoform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -47,6 +51,16 @@ private:
 
 } // namespace
 
+// QCursor::setPos first asks the X server where the pointer is (a round trip) and the slide-out of a
+// hotkey would wait for the answer; the callers here move the pointer only where it must go, so it is
+// moved at once. A scaled screen is left to Qt, which knows how its pixels map onto the server's.
+static void setPointer(QPoint p) {
+    const QScreen* s = QGuiApplication::screenAt(p);
+    if (s && s->devicePixelRatio() == 1.0 && x11::warpPointer(p.x(), p.y()))
+        return;
+    QCursor::setPos(p);
+}
+
 static void initResources() {
     Q_INIT_RESOURCE(resources);
 }
@@ -54,7 +68,7 @@ static void initResources() {
 vopaki::vopaki(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::X11BypassWindowManagerHint | Qt::Tool),
-      m_cursorPos([] { return QCursor::pos(); }), m_setCursorPos([](QPoint p) { QCursor::setPos(p); }) {
+      m_cursorPos([] { return QCursor::pos(); }), m_setCursorPos(setPointer) {
     setObjectName(QStringLiteral("vopaki"));
     setWindowTitle(QStringLiteral("vopakidock"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -109,6 +123,9 @@ void vopaki::createTextControls() {
 
 vopaki::~vopaki() {
     launch::setStatusHandler({});
+    // Ended without a close (the X server gone): the grabs go with the connection, but not before.
+    keyhook::ResetHook();
+    mclsHotKey.reset();
 }
 
 void vopaki::load() {
@@ -146,6 +163,7 @@ void vopaki::load() {
     drawFace(kHighlightNone, 0);
     launch::setStatusHandler([this](const QString& text) { setStatus(text); });
     watchScreen();
+    registerHotkeys();
 }
 
 void vopaki::afterFirstPaint() {
@@ -187,6 +205,7 @@ void vopaki::clearFace() {
     m_face.fill(Qt::white);
     QPainter p(&m_face);
     p.drawImage(0, 0, m_picture2);
+    m_faceClean = true;
 }
 
 void vopaki::applyColours() {
@@ -258,12 +277,24 @@ void vopaki::paintEvent(QPaintEvent*) {
     }
 }
 
-void vopaki::closeEvent(QCloseEvent* e) {
+void vopaki::unload() {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
     m_timer1.stop();
     closeMasterVolume();
+    keyhook::ResetHook(); // whether or not the hook is set
     // The slots' icons belong to the window.
     for (int n = 0; n <= AppConfig.maxicon && n <= kMaxSlots; ++n)
         appItems[n].appIconHandle = IconHandle();
+    // A menu of ours still open goes with the window.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    mclsHotKey.reset(); // releases every hotkey
+}
+
+void vopaki::closeEvent(QCloseEvent* e) {
+    unload();
     e->accept();
     // Every event loop ends, including that of a box or dialog still open; quit() would first ask
     // the other windows to close and give up when one of them declines.

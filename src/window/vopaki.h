@@ -13,10 +13,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QScreen;
+class clsHotKey;
 class temppop;
 
 // The ClipMemo tab on which a mouse button was last released: the memo its menu and dialog act on.
@@ -94,6 +96,13 @@ public:
     void setTemppop(temppop* menus) { m_temppop = menus; }
     const CompletionState& completion() const { return m_completion; }
 
+    // The hotkeys: registered at load under the names "1", "2", "3", ... by the count of calls.
+    bool makeHotkey(int32_t lngVirtual, int32_t enumFlag);
+    void mclsHotKey_HotKey(const QString& key, int32_t Mask, int32_t VertualKey);
+    clsHotKey* hotKeys() const { return mclsHotKey.get(); }
+    // What every end of the program runs (its quit button, closing the window, a shutdown signal).
+    void unload();
+
 signals:
     // The window is on the screen: what start-up left for later can be done now.
     void firstPainted();
@@ -129,6 +138,7 @@ private:
     void watchScreen();
     void resolvePendingIcons(int32_t from);
     void displayChanged();
+    void registerHotkeys();
 
     void clearFace();
     void paintHighlight(const ControlRect& r);
@@ -177,6 +187,8 @@ private:
     QImage m_picture1;    // built-in skin
     QImage m_picture2;    // skin in use
     QImage m_face;        // what the window shows: the face of the skin and what is drawn over it
+    // The face shows the skin and the icons only (no highlight, no hover).
+    bool m_faceClean = false;
     QRegion m_shape;
     Layout m_layout;
     QScreen* m_watchedScreen = nullptr;
@@ -189,4 +201,8 @@ private:
     std::array<QWidget*, 2> m_shape1{};
     QLineEdit* m_text1 = nullptr;
     QLabel* m_label2 = nullptr;
+
+    std::unique_ptr<clsHotKey> mclsHotKey;
+    int32_t m_hotkeyCount = 0;
+    bool m_unloaded = false;
 };

@@ -1,6 +1,7 @@
 // The launcher window's sliding out and hiding, the drag bar, the buttons and the ClipMemo tabs.
 #include "dialogs/MessageBox.h"
 #include "dialogs/Module1Gui.h"
+#include "platform/KeyHook.h"
 #include "platform/X11Focus.h"
 #include "settings/AppConfig.h"
 #include "settings/ClipMemo.h"
@@ -184,6 +185,7 @@ void vopaki::cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifier
             : AppConfig.moveValue;
     switch (index) {
     case kCmdClose:
+        keyhook::ResetHook();
         close();
         break;
     case kCmdScrollDown:

@@ -30,6 +30,7 @@ QString vopaki::slotStatusText(int32_t slot) const {
 }
 
 void vopaki::paintHighlight(const ControlRect& r) {
+    m_faceClean = false;
     QPainter p(&m_face);
     p.drawImage(QPoint(r.left, r.top), m_picture2, r.source());
 }
@@ -59,6 +60,7 @@ void vopaki::checkIcon(int32_t slot) {
     clearFace();
     const grid::Cell cell = grid::cellOf(slot, m_scrollRow);
     if (cell.visible()) {
+        m_faceClean = false;
         QPainter p(&m_face);
         p.drawImage(grid::iconRect(cell).topLeft(), m_picture2, QRect(0, 277, 32, 32));
     }
@@ -101,8 +103,12 @@ void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
     const int page = grid::seekIconNo(pos.x(), pos.y());
     if (page == -1) {
         hideDragFrames();
-        clearFace();
-        drawFace(kHighlightNone, 0);
+        // Over no slot the face shows nothing highlighted: drawn again only when something is (a
+        // pointer that moves over the empty parts costs nothing, nor does the hotkeys' pointer move).
+        if (!m_faceClean) {
+            clearFace();
+            drawFace(kHighlightNone, 0);
+        }
         setStatus(hookText());
         return;
     }
@@ -124,8 +130,10 @@ void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
 }
 
 void vopaki::enterEvent(QEnterEvent* e) {
-    // The pointer reaching the sliver: a pointer resting there brings no further move events.
-    if (!m_windowOpen)
+    // The pointer reaching the sliver: a pointer resting there brings no further move events. An
+    // enter the pointer has left already does not count: the window parking under a pointer at the
+    // screen edge just before hiding moves the pointer off (Super+Q after Super+O) brings one.
+    if (!m_windowOpen && frameGeometry().contains(m_cursorPos()))
         gridPointerMoved(e->position(), QApplication::mouseButtons());
     QWidget::enterEvent(e);
 }

@@ -308,6 +308,12 @@ TEST_F(VopakiGridTest, PointerOnTheSliverSlidesTheWindowOut) {
     ASSERT_FALSE(w->windowOpen());
     w->Text1()->setText("old");
     QEnterEvent enter({179, 250}, {179, 250}, w->mapToGlobal(QPointF(179, 250)));
+    // An enter that the pointer has already left (the window parked under it just before it was
+    // moved off the edge) leaves the window parked.
+    cursor = w->mapToGlobal(QPoint(182, 250));
+    QApplication::sendEvent(w.get(), &enter);
+    EXPECT_FALSE(w->windowOpen());
+    cursor = w->mapToGlobal(QPoint(179, 250));
     QApplication::sendEvent(w.get(), &enter);
     EXPECT_TRUE(w->windowOpen());
     EXPECT_EQ(w->x(), 0);

@@ -60,6 +60,25 @@ TEST(WindowPositions, PointerIsPushedOffTheSliver) {
     EXPECT_EQ(pointerAfterClose(1, right, {978, 100}), QPoint(978, 100));
 }
 
+TEST(WindowPositions, WhereTheHotkeysPutThePointer) {
+    const struct {
+        const char* name;
+        int topTw, widthTw, screenLeft;
+        QPoint open, hook;
+    } rows[] = {
+        {"top at y 200", 3000, kWidthTw, 0, {0, 456}, {90, 446}},
+        {"a top between pixels: to the nearest", 3022, kWidthTw, 0, {0, 457}, {90, 447}},
+        {"Width / 30 of a half: to the even neighbour below", 3000, 181 * 15, 0, {0, 456}, {90, 446}},
+        {"Width / 30 of a half: to the even neighbour above", 3000, 183 * 15, 0, {0, 456}, {92, 446}},
+        {"a screen right of another: its own left edge", 3000, kWidthTw, 1024, {1024, 456}, {1114, 446}},
+        {"a screen left of the first one", 3000, kWidthTw, -1280, {-1280, 456}, {-1190, 446}},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(hotkeyOpenPointer(r.topTw, kHeightTw, r.screenLeft), r.open) << r.name;
+        EXPECT_EQ(hotkeyHookPointer(r.topTw, r.widthTw, kHeightTw, r.screenLeft), r.hook) << r.name;
+    }
+}
+
 TEST(WindowPositions, InitialTop) {
     const TaskbarPos none, bottom{TaskbarPos::Bottom, 0, 1024, 738, 768};
     EXPECT_EQ(initialTopTwips(3000, 768 * 15, kHeightTw, bottom), 3000);

@@ -82,6 +82,10 @@ echo "== registration dialog and icon picker painted, their memory ($dialog_runs
 DISPLAY=$display XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_dialogs" --runs "$dialog_runs" \
   | tee "$work/dialogs.txt"
 
+echo "== settings dialog painted and closed, its memory ($dialog_runs runs of each; display $display)"
+DISPLAY=$display XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_setting" --runs "$dialog_runs" \
+  | tee "$work/setting.txt"
+
 echo "== files dragged over the grid and dropped on an empty slot"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_drop" | tee "$work/drop.txt"
 
@@ -281,4 +285,24 @@ if [ "$write" = 1 ]; then
   ' "$doc" >"$work/doc" && cat "$work/doc" >"$doc"
   echo
   echo "wrote the table into $doc"
+  # The settings dialog's figures have a block of their own.
+  if grep -q '^<!-- setting figures -->$' "$doc"; then
+    awk '$1 == "RESULT" { v[$2] = $3 }
+      END {
+        printf "| Click on the settings button to the dialog 設定 painted (median of %s openings; the first %.1f ms) | ≤ 2 × baseline | %.2f ms | a bare QDialog of %s plain widgets shown: %.2f ms | %.2f × | %s |\n", \
+          v["setting.runs"], v["setting.open_first_ms"], v["setting.open_ms"], v["setting.widgets"], v["setting.bare_ms"], \
+          v["setting.open_ms"] / v["setting.bare_ms"], v["setting.open_ms"] <= 2 * v["setting.bare_ms"] ? "yes" : "**no**"
+        printf "| 閉じる to the settings applied and the launcher shown again (median) | — | %.2f ms | — | — | — |\n", v["setting.close_ms"]
+        printf "| Idle resident memory (VmRSS) after the dialog was opened and closed once | ≤ 1.1 × before | %.1f MB | before the first opening: %.1f MB | %.2f × | %s |\n", \
+          v["setting.rss_after_once_kb"] / 1024, v["setting.rss_before_kb"] / 1024, v["setting.rss_after_once_kb"] / v["setting.rss_before_kb"], \
+          v["setting.rss_after_once_kb"] <= 1.1 * v["setting.rss_before_kb"] ? "yes" : "**no**"
+        printf "| The same after all %s openings (the form is released each time) | — | %.1f MB | after the first: %.1f MB | %.2f × | — |\n", \
+          v["setting.runs"], v["setting.rss_after_all_kb"] / 1024, v["setting.rss_after_once_kb"] / 1024, v["setting.rss_after_all_kb"] / v["setting.rss_after_once_kb"]
+      }' "$work/setting.txt" >"$work/setting-table"
+    awk -v tf="$work/setting-table" '
+      $0 == "<!-- /setting figures -->" { while ((getline l < tf) > 0) print l; skip = 0 }
+      !skip { print }
+      $0 == "<!-- setting figures -->" { skip = 1 }
+    ' "$doc" >"$work/doc" && cat "$work/doc" >"$doc"
+  fi
 fi

@@ -68,8 +68,8 @@ void change(int32_t i, const QString& name, std::optional<int32_t> kind, const Q
     putIniStrings(kSection, entries);
 }
 
-void remove(int32_t d) {
-    const int32_t n = count();
+void remove(int32_t d, std::optional<int32_t> known) {
+    const int32_t n = known ? std::min(*known, count()) : count();
     if (d < 0 || d >= n)
         return;
     IniEntries entries{{QStringLiteral("cmdcnt"), QString::number(n - 1)}};

@@ -30,8 +30,9 @@ enum class AddResult { Added, Duplicate };
 AddResult add(const QString& name, std::optional<int32_t> kind, const QString& path);
 // A kind of std::nullopt keeps the stored kind.
 void change(int32_t i, const QString& name, std::optional<int32_t> kind, const QString& path);
-// Removes entry d; later entries move down by one.
-void remove(int32_t d);
+// Removes entry d; later entries move down by one. `entries` is the number of entries there are, when
+// the caller knows it better than "cmdcnt" (a count far beyond what the file holds).
+void remove(int32_t d, std::optional<int32_t> entries = std::nullopt);
 
 } // namespace commandtable
 

@@ -2,6 +2,7 @@
 #include "window/vopaki.h"
 
 #include "dialogs/addicon.h"
+#include "dialogs/setting/setting.h"
 #include "items/AppItem.h"
 #include "items/launchSlot.h"
 #include "platform/KeyHook.h"
@@ -135,6 +136,7 @@ void vopaki::load() {
         if (w)
             openRegistration(w, n);
     });
+    connect(this, &vopaki::settingsRequested, this, [this] { openSetting(this); });
     {
         // Of the base shape only its outline and size are kept.
         const QImage rootpic = loadPackedPicture(QStringLiteral(":/shape.raw"));

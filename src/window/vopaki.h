@@ -94,6 +94,9 @@ public:
     bool dropHolds() const { return m_dragOver || m_dropBusy; }
     // The pop-up menus.
     void setTemppop(temppop* menus) { m_temppop = menus; }
+    temppop* menus() const { return m_temppop; }
+    // The slot count changed: the grid from its first row, every slot read again.
+    void reloadSlots();
     const CompletionState& completion() const { return m_completion; }
 
     // The hotkeys: registered at load under the names "1", "2", "3", ... by the count of calls.

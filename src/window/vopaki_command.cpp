@@ -13,6 +13,9 @@
 
 namespace {
 
+// The status line when the current engine has no address (all rows emptied in the settings).
+constexpr const char* kNoSearchEngine = "サーチエンジンが設定されていません";
+
 // Starts a command table entry's target. False only when there is nothing to start. Like typed
 // text, the target never names a file in the launcher's own working folder.
 bool startCommandTarget(const QString& path) {
@@ -123,6 +126,11 @@ void vopaki::doSearch(QString& str) {
     const int32_t r = AppConfig.useSearchEngine;
     if (r < 0 || r >= kSearchEngineCount)
         return;
+    // Without an address the words alone would be opened, which runs any program of that name.
+    if (searchEngines[r].address.isEmpty()) {
+        setStatus(QString::fromUtf8(kNoSearchEngine));
+        return;
+    }
     QString address = searchAddress(searchEngines[r].address, str, searchEngines[r].suffix);
     int32_t show = 0;
     shellOpen(address, show);

@@ -94,6 +94,14 @@ void vopaki::movelist(bool down, int32_t rows) {
     drawFace(kHighlightNone, 0);
 }
 
+void vopaki::reloadSlots() {
+    m_scrollRow = 0;
+    clearFace();
+    drawFace(0, 0);
+    loadItems(AppConfig.maxicon);
+    resolvePendingIcons(1);
+}
+
 void vopaki::gridPointerMoved(QPointF pos, Qt::MouseButtons buttons) {
     if (!m_windowOpen) {
         openWindow();

@@ -6,8 +6,8 @@
 # slot click (a program, a folder, a FIFO as the document) and of a named command; the name-clash
 # question of a file dropped on a folder slot. Dialogs: the run-a-file button's file dialog, cancelled
 # and confirmed; the registration dialog of an empty slot, cancelled by Escape and by its キャンセル
-# button; the ClipMemo edit dialog, closed by Escape, キャンセル and 登録. The settings button leaves
-# the window as it is.
+# button; the ClipMemo edit dialog, closed by Escape, キャンセル and 登録; the settings dialog, closed
+# by 閉じる and by Escape.
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
@@ -135,12 +135,27 @@ for how in Escape click-cancel; do
     goes_on_after "$what"
 done
 
-# --- the settings button: until its dialog exists, the window stays out and the program runs -----
-click_at 11 $((wy + 265))
-check "the settings button: the window stays out" holds 0.5 window_x_is "$WIN" 0
-goes_on_after "the settings button"
-
 check "nothing was written over the settings" cmp -s "$ART/settings-before.ini" "$ini"
+
+# --- the settings dialog: 閉じる and Escape close it (writing the settings it shows); the launcher,
+# out of sight while it is open, comes back ---------------------------------------------------------
+for how in click-close Escape; do
+    what="the settings dialog, $how"
+    click_at 11 $((WY + 265))
+    if check "$what: the dialog shows" wait_box 設定; then
+        check "$what: the launcher is out of sight" wait_until 2 window_gone "$WIN"
+        case $how in
+        Escape) xdotool key Escape ;;
+        click-close)
+            # 閉じる: 97 x 33 at (520, 288) in the dialog
+            read_geometry "$BOX" && click_at $((WX + 568)) $((WY + 304))
+            ;;
+        esac
+        check "$what: the dialog closes" wait_until 3 window_gone "$BOX"
+        check "$what: the launcher is back" wait_until 3 window_viewable "$WIN"
+    fi
+    goes_on_after "$what"
+done
 
 # --- the ClipMemo edit dialog: Escape and キャンセル close it, and 登録 with a text ------------------------
 # shellcheck source=tests/e2e/lib_clipmemo.sh

@@ -86,8 +86,11 @@ echo "== settings dialog painted and closed, its memory ($dialog_runs runs of ea
 DISPLAY=$display XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_setting" --runs "$dialog_runs" \
   | tee "$work/setting.txt"
 
+echo "== files dragged over the grid and dropped on an empty slot"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_drop" | tee "$work/drop.txt"
+
 cat "$work/startmap.txt" "$work/slide.txt" "$work/core.txt" "$work/launch.txt" "$work/icons.txt" \
-  "$work/dialogs.txt" | grep '^RESULT ' >"$work/results"
+  "$work/dialogs.txt" "$work/drop.txt" | grep '^RESULT ' >"$work/results"
 r() { awk -v k="$1" '$2 == k { print $3 }' "$work/results"; }
 for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startmap.launcher.map_ms startmap.bare.map_ms \
   BM_StartupReads_OneParse.us BM_StartupReads_ParsePerRead.us settings.reads settings.bytes skin.size \
@@ -113,7 +116,8 @@ for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startma
   dialogs.picker_stock_icons dialogs.picker_ico_ms dialogs.picker_ico_first_ms dialogs.picker_ico_icons \
   dialogs.picker_widgets dialogs.bare_picker_ms dialogs.rss_before_kb dialogs.rss_after_once_kb \
   dialogs.rss_after_all_kb dialogs.anon_before_kb dialogs.anon_after_once_kb dialogs.file_before_kb \
-  dialogs.file_after_once_kb; do
+  dialogs.file_after_once_kb drop.moves drop.drag_move_us drop.pointer_move_us drop.drops \
+  drop.register_ms drop.by_hand_ms; do
   [ -n "$(r $k)" ] || { echo "bench: no figure for $k" >&2; exit 1; }
 done
 
@@ -165,7 +169,9 @@ table=$(
     -v dpw="$(r dialogs.picker_widgets)" -v dbp="$(r dialogs.bare_picker_ms)" \
     -v drb="$(r dialogs.rss_before_kb)" -v dro="$(r dialogs.rss_after_once_kb)" -v dra="$(r dialogs.rss_after_all_kb)" \
     -v dab="$(r dialogs.anon_before_kb)" -v dao="$(r dialogs.anon_after_once_kb)" \
-    -v dfb="$(r dialogs.file_before_kb)" -v dfo="$(r dialogs.file_after_once_kb)" '
+    -v dfb="$(r dialogs.file_before_kb)" -v dfo="$(r dialogs.file_after_once_kb)" \
+    -v gmoves="$(r drop.moves)" -v gmove="$(r drop.drag_move_us)" -v gpmove="$(r drop.pointer_move_us)" \
+    -v gdrops="$(r drop.drops)" -v greg="$(r drop.register_ms)" -v ghand="$(r drop.by_hand_ms)" '
   function ok(b) { return b ? "yes" : "**no**" }
   BEGIN {
     printf "Measured %s at commit %s on %s CPUs (%s), Linux %s, Qt %s, with `bench/run.sh`.\n\n", \
@@ -237,6 +243,13 @@ table=$(
            dro / 1024, drb / 1024, dro / drb, ok(dro / drb <= 1.1)
     printf "| The same, its own memory alone (RssAnon, without the pages of mapped files) | — " \
            "| %.1f MB | before: %.1f MB | %.2f × | — |\n", dao / 1024, dab / 1024, dao / dab
+    printf "| A drag of files moving over the grid: target marker and status line, per move (%d moves in " \
+           "rounds; the median round) | ≤ 1.5 × baseline | %.2f µs | an ordinary pointer move over the same " \
+           "points: %.2f µs " \
+           "| %.2f × | %s |\n", gmoves, gmove, gpmove, gmove / gpmove, ok(gmove / gpmove <= 1.5)
+    printf "| A desktop entry dragged in and dropped on an empty slot to the slot saved and the grid repainted " \
+           "(median of %d drops) | — | %.2f ms | the same slot filled by hand, saved and repainted: %.2f ms | %.2f × " \
+           "| — |\n", gdrops, greg, ghand, greg / ghand
     printf "\nIn the same run: a screen grab of the slide-out client (part of both slide-out times) took " \
            "%.2f ms on average; the launcher was parked again %.0f ms (median) after the pointer left it; " \
            "an open/close cycle of the launcher took %.0f ms.\n", grab, hide, cml

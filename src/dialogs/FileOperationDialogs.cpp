@@ -23,11 +23,18 @@ QString shortList(const QStringList& paths) {
 FileOperationDialogs::FileOperationDialogs() = default;
 FileOperationDialogs::~FileOperationDialogs() = default;
 
+void FileOperationDialogs::showProgressFirst() {
+    if (m_progress && !m_progress->isVisible())
+        m_progress->show();
+}
+
 void FileOperationDialogs::failed(const QString& text) {
+    showProgressFirst();
     msgbox::warning(nullptr, text);
 }
 
 FileOperationReport::Clash FileOperationDialogs::askReplace(const QString& name, bool severalItems) {
+    showProgressFirst();
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     if (severalItems)
         buttons |= QMessageBox::YesToAll | QMessageBox::NoToAll;

@@ -22,5 +22,9 @@ public:
     void end() override;
 
 private:
+    // A box during the work comes above the progress window, never under it: the progress, due to show
+    // itself half a second after the start, shows first.
+    void showProgressFirst();
+
     std::unique_ptr<QProgressDialog> m_progress;
 };

@@ -21,6 +21,8 @@ temppop::temppop(vopaki* launcher) : QWidget(nullptr), m_launcher(launcher) {
     const int32_t current = AppConfig.useSearchEngine;
     if (current >= 0 && current < kSearchEngineCount)
         cmdWebSearchs[current]->setChecked(true);
+    buildSlotMenu();
+    buildSettingMenu();
     makeClipMenu();
 }
 

@@ -34,8 +34,20 @@ public:
     // Choosing item i for the memo currentClip.
     void cmdClipsClick(int i);
 
+    // The slot menu: a right press on any slot, acting on currentSlot.
+    QMenu* cmdApp = nullptr;
+    std::array<QAction*, 4> cmdApps{};
+    void cmdAppsClick(int i);
+
+    // The settings button's menu: a right release on it.
+    QMenu* cmdRightSetting = nullptr;
+    std::array<QAction*, 3> cmdRightSettings{};
+    void cmdRightSettingsClick(int i);
+
 private:
     void makeClipMenu();
+    void buildSlotMenu();
+    void buildSettingMenu();
 
     vopaki* m_launcher;
 };

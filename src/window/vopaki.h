@@ -87,6 +87,11 @@ public:
     void doCommand(QString& cmd);
     // Searches the web for the words with the current engine.
     void doSearch(QString& str);
+    // Files dropped on a slot (list order), as a drop on it does them: registered, opened with the
+    // slot's program, copied, moved or deleted.
+    void dropFiles(int32_t slot, const QStringList& files);
+    // A drag is over the window, or a drop's work (its questions, progress and messages) is going on.
+    bool dropHolds() const { return m_dragOver || m_dropBusy; }
     // The pop-up menus.
     void setTemppop(temppop* menus) { m_temppop = menus; }
     temppop* menus() const { return m_temppop; }
@@ -115,6 +120,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -141,6 +149,9 @@ private:
     void setStatus(const QString& text);
     QString slotStatusText(int32_t slot) const;
     void gridPointerMoved(QPointF pos, Qt::MouseButtons buttons);
+    void dragMovedTo(QPointF pos);
+    bool registerDroppedFile(int32_t slot, const QString& path);
+    void openWithSlot(int32_t slot, const QStringList& files);
     void exchangeSlots(int32_t from, int32_t to);
     bool commandBoxKey(QKeyEvent* e);
 
@@ -166,6 +177,10 @@ private:
     int m_wheelRemainder = 0;
     CompletionState m_completion;
     temppop* m_temppop = nullptr;
+
+    bool m_dragOver = false;
+    QStringList m_draggedFiles; // what the drag over the window offers
+    bool m_dropBusy = false;
 
     bool m_barDragging = false;
     int m_oldx = 0, m_oldy = 0;

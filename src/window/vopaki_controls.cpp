@@ -67,9 +67,10 @@ void vopaki::timerTick() {
         return;
     const QRectF box(x(), y(), width(), height());
     const bool outside = HideRule::pointerOutside(m_cursorPos(), box, AppConfig.vopakiStyle);
-    // A menu or message box of ours holds the window out, and so does a dialog that disabled it.
+    // A menu or message box of ours holds the window out, and so does a dialog that disabled it, and
+    // files being dragged over it or dropped on it.
     const bool held = msgbox::isOpen() || QApplication::activePopupWidget() ||
-                      QApplication::activeModalWidget() || !isEnabled();
+                      QApplication::activeModalWidget() || !isEnabled() || dropHolds();
     if (m_hideRule.tick(outside, AppConfig.closeLimitTime, held)) {
         clearFace();
         drawFace(kHighlightNone, 0);

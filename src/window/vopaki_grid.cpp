@@ -82,6 +82,7 @@ void vopaki::hideDragFrames() {
         f->hide();
         f->move(-1000, f->y());
     }
+    m_lastMovePair = {0, 0}; // the next drag shows its frames again, also over the same two slots
 }
 
 void vopaki::movelist(bool down, int32_t rows) {
@@ -143,12 +144,6 @@ void vopaki::enterEvent(QEnterEvent* e) {
     if (!m_windowOpen && frameGeometry().contains(m_cursorPos()))
         gridPointerMoved(e->position(), QApplication::mouseButtons());
     QWidget::enterEvent(e);
-}
-
-void vopaki::dragEnterEvent(QDragEnterEvent* e) {
-    if (!m_windowOpen)
-        openWindow();
-    QWidget::dragEnterEvent(e);
 }
 
 void vopaki::mouseMoveEvent(QMouseEvent* e) {

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -113,7 +114,11 @@ TEST_F(SettingTest, TheSettingsButtonOpensOneDialogThatHidesTheLauncherUntil閉�
     const QPointF button(w.layout().cmdRects[4].left + 3, w.layout().cmdRects[4].top + 3);
     for (const char* how : {"閉じる", "Escape", "window system"}) {
         w.openWindow();
-        // The right button is the menu's, not the dialog's.
+        // The right button is the menu's, not the dialog's: the menu comes up and is closed.
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
         sendMouse(&w, QEvent::MouseButtonPress, button, Qt::RightButton, Qt::RightButton);
         sendMouse(&w, QEvent::MouseButtonRelease, button, Qt::RightButton, Qt::NoButton);
         EXPECT_EQ(openSettingDialog(), nullptr);

@@ -1,27 +1,34 @@
 # shellcheck shell=bash
-# e2e-timeout: 90
+# e2e-timeout: 150
 # The launcher runs until its user ends it. Every box and dialog it can show is dismissed the ways a
 # user does (Enter, Escape, a click on its button); after each the program still runs, the window
 # hides when the pointer leaves and comes out again at the sliver. Boxes: the missing target of a
-# slot click (a program, a folder, a FIFO as the document) and of a named command. Dialogs: the
-# run-a-file button's file dialog, cancelled and confirmed; the registration dialog of an empty slot,
-# cancelled by Escape and by its キャンセル button; the ClipMemo edit dialog, closed by Escape,
-# キャンセル and 登録; the settings dialog, closed by 閉じる and by Escape.
+# slot click (a program, a folder, a FIFO as the document) and of a named command; the name-clash
+# question of a file dropped on a folder slot. Dialogs: the run-a-file button's file dialog, cancelled
+# and confirmed; the registration dialog of an empty slot, cancelled by Escape and by its キャンセル
+# button; the ClipMemo edit dialog, closed by Escape, キャンセル and 登録; the settings dialog, closed
+# by 閉じる and by Escape.
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
+# shellcheck source=tests/e2e/lib_drop.sh
+source "$E2E_SRC/tests/e2e/lib_drop.sh"
 begin_desktop_scenario
 require "the recorder is the desktop's default handler for text" register_open_handler text/plain
 mkfifo "$T/pipe"
 doc="$T/読む メモ.txt"
 printf 'メモ\n' >"$doc"
 {
-    printf '[Setting]\nfirststartup=0\ncmdenabled=True\n'
+    printf '[Setting]\nfirststartup=0\ncmdenabled=True\nfolderdropfilemode=0\n'
     printf '[Command]\ncmdcnt=1\n0cmd=gonecmd\n0flag=0\n0path=%s\n' "$T/gone-tool"
 } >"$ini"
 add_slot "$ini" 1 "appPath=$T/gone-program" appToolTip=program appFlag=1
 add_slot "$ini" 2 "appPath=$T/gone-folder" appToolTip=folder appFlag=2
 add_slot "$ini" 3 "appPath=$T/pipe" appToolTip=pipe appFlag=3
+mkdir -p "$T/shelf" "$T/from"
+printf 'old\n' >"$T/shelf/same name.txt"
+printf 'new\n' >"$T/from/same name.txt"
+add_slot "$ini" 5 "appPath=$T/shelf" appToolTip=shelf appFlag=2
 
 start_program VOPAKI_RECORDER_DIR="$rec"
 require "the launcher window appears" wait_window "$APP_PID" 20
@@ -54,6 +61,25 @@ for how in Return Escape click; do
         dismiss "$BOX" "$how"
         check "$what: the box closes" wait_until 3 window_gone "$BOX"
     fi
+    goes_on_after "$what"
+done
+
+# --- the name-clash question of a file copied onto a folder slot: every answer keeps the old file ----
+for how in Return Escape click; do
+    what="the clash question, dismissed by $how"
+    read -r x y < <(slot_cell_centre 5)
+    check "$what: the file is dropped on the folder slot" drag_files "$WIN" "$x" $((wy + y)) "$T/from/same name.txt"
+    if check "$what: the question shows" wait_box "vopakidock - 確認"; then
+        [ "$how" == Return ] && screenshot clash-question
+        if [ "$how" == click ]; then
+            pointer_to 600 100
+            check "$what: the window stays out while the question is open" holds 1 window_x_is "$WIN" 0
+        fi
+        dismiss "$BOX" "$how"
+        check "$what: the question closes" wait_until 3 window_gone "$BOX"
+    fi
+    check_eq "$what: the old file is kept" old "$(cat "$T/shelf/same name.txt")"
+    check "$what: the dropped file is kept" test -f "$T/from/same name.txt"
     goes_on_after "$what"
 done
 

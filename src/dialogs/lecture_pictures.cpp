@@ -4,16 +4,17 @@
 #include "dialogs/lecture.h"
 #include "window/PackedPicture.h"
 #include "window/pictoform.h"
+#include "window/temppop.h"
 
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 
 QMenu* slotMenuForPicture(QWidget* parent) {
-    // The captions of the slot menu, in its order.
+    // A menu of the slot menu's own captions, drawn by the same style.
     auto* menu = new QMenu(parent);
-    for (const char* caption : {"登録・変更", "登録削除", "このソフトのホームページへ", "ターゲット"})
-        menu->addAction(QString::fromUtf8(caption));
+    for (const QString& caption : temppop::slotMenuCaptions())
+        menu->addAction(caption);
     return menu;
 }
 

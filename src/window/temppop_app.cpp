@@ -10,12 +10,17 @@
 #include <QCursor>
 #include <QMenu>
 
+QStringList temppop::slotMenuCaptions() {
+    return {QStringLiteral("登録・変更"), QStringLiteral("登録削除"),
+            QStringLiteral("このソフトのホームページへ"), QStringLiteral("ターゲット")};
+}
+
 void temppop::buildSlotMenu() {
     cmdApp = new QMenu(this);
     cmdApp->setObjectName(QStringLiteral("cmdApp"));
-    const char* const captions[] = {"登録・変更", "登録削除", "このソフトのホームページへ", "ターゲット"};
+    const QStringList captions = slotMenuCaptions();
     for (int i = 0; i < 4; ++i) {
-        cmdApps[i] = cmdApp->addAction(QString::fromUtf8(captions[i]));
+        cmdApps[i] = cmdApp->addAction(captions[i]);
         connect(cmdApps[i], &QAction::triggered, this, [this, i] { cmdAppsClick(i); });
     }
     // The press has set currentSlot already.

@@ -1,6 +1,7 @@
 // The registration dialog: its controls at their places, opening, the kind buttons and closing.
 // What its buttons do is in addicon_actions.cpp.
 #include "dialogs/addicon.h"
+#include "dialogs/TwipsLayout.h"
 
 #include "items/AppItem.h"
 #include "items/IconLoader.h"
@@ -25,15 +26,8 @@ namespace {
 QPointer<addicon> g_open;
 
 // The form is laid out in twips, 15 to a pixel.
-QRect tw(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-template <typename W> W* place(W* w, const QRect& r, const QString& name) {
-    w->setGeometry(r);
-    w->setObjectName(name);
-    return w;
-}
+using twipslayout::place;
+using twipslayout::tw;
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& r, const QString& name) {
     return place(new QLabel(text, parent), r, name);

@@ -1,5 +1,6 @@
 // The welcome screen: its controls at their places, the two pages and the way out.
 #include "dialogs/lecture.h"
+#include "dialogs/TwipsLayout.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -13,15 +14,8 @@
 namespace {
 
 // The form is laid out in twips, 15 to a pixel.
-QRect tw(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-template <typename W> W* place(W* w, const QRect& r, const QString& name) {
-    w->setGeometry(r);
-    w->setObjectName(name);
-    return w;
-}
+using twipslayout::place;
+using twipslayout::tw;
 
 QLabel* label(QWidget* page, const QString& text, const QRect& r, const QString& name) {
     auto* l = place(new QLabel(text, page), r, name);

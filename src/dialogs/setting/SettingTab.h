@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/TwipsLayout.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -26,15 +28,7 @@ public:
 
 namespace settinglayout {
 
-// The dialog is laid out in twips, 15 to a pixel.
-inline QRect tw(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-template <typename W> W* place(W* w, const QRect& r, const QString& name) {
-    w->setGeometry(r);
-    w->setObjectName(name);
-    return w;
-}
+using twipslayout::place;
+using twipslayout::tw;
 
 } // namespace settinglayout

@@ -1,18 +1,22 @@
 // The registration dialog and the icon picker on the screen, against bare dialogs shown the same way in
 // the same process, and the memory they leave behind:
 //  - a click on an empty slot of the launcher window to the registration dialog exposed and painted,
-//    against a bare QDialog with as many plain widgets shown;
+//    against a bare QDialog of the same stock widgets shown (dialogbench.h);
 //  - the icon picker opened on the stock library and on an .ico file of 64 pictures to its grid
-//    exposed and painted, against a bare modal QDialog with as many plain widgets;
+//    exposed and painted, each against a bare modal QDialog of the same stock widgets as that picker;
 //  - the process's resident memory with the launcher window idle, before the dialogs were first
 //    opened, after each was opened and closed once, and after every run: all of it (VmRSS), its own
 //    (RssAnon) and the pages of mapped files (RssFile: libraries, fonts).
 // Each kind is timed RUNS times, the ways alternating, after one warm-up of each; medians.
 //
-//   bench_dialogs [--runs N]       (needs an X display: the figures are those of a real X server)
+//   bench_dialogs [--runs N] [--smaps]   (needs an X display: the figures are those of a real X server)
+//
+// --smaps also prints which mappings grew (resident kB, and anonymous kB within them) from before the
+// first openings to after them.
 //
 // Prints each run, then "RESULT <name> <value>" lines for bench/run.sh.
 
+#include "dialogbench.h"
 #include "dialogs/IconDlg.h"
 #include "dialogs/addicon.h"
 #include "items/IconLoader.h"
@@ -23,19 +27,12 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDialog>
 #include <QFile>
-#include <QGridLayout>
 #include <QImageWriter>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
-#include <QWindow>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -43,46 +40,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// A field of /proc/self/status in kB: VmRSS (all resident memory), RssAnon (the process's own),
-// RssFile (pages of mapped files: libraries, fonts).
-long statusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(field) && line.size() > qsizetype(std::strlen(field)) &&
-            line[std::strlen(field)] == ':')
-            return line.mid(qsizetype(std::strlen(field)) + 1).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-struct Memory {
-    long rss = 0, anon = 0, file = 0;
-};
-
-// Lets the process settle (pending deletions, the X server's answers), then its memory.
-Memory settledMemory() {
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-    return Memory{statusKb("VmRSS"), statusKb("RssAnon"), statusKb("RssFile")};
-}
-
-// Until the window is exposed: its first painting is done when the expose has been handled.
-void waitPainted(QWidget* w) {
-    const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
-    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && Clock::now() < limit)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+using namespace dialogbench;
 
 // An .ico file of 64 PNG pictures of several sizes.
 QByteArray icoOf64() {
@@ -122,22 +80,6 @@ QByteArray icoOf64() {
     return file;
 }
 
-// A dialog of `count` plain widgets (labels and buttons) in a grid.
-QDialog* bareDialog(int count) {
-    auto* d = new QDialog;
-    auto* grid = new QGridLayout(d);
-    for (int i = 0; i < count; ++i) {
-        QWidget* w = i % 2 ? static_cast<QWidget*>(new QPushButton(QStringLiteral("ボタン %1").arg(i), d))
-                           : new QLabel(QStringLiteral("ラベル %1").arg(i), d);
-        grid->addWidget(w, i / 4, i % 4);
-    }
-    return d;
-}
-
-int widgetCount(QWidget* w) {
-    return int(w->findChildren<QWidget*>().size());
-}
-
 // Runs `open`, which shows a modal dialog, and returns the time until that dialog was painted; the
 // dialog is then cancelled.
 double timeModal(const std::function<void()>& open) {
@@ -162,9 +104,11 @@ double timeModal(const std::function<void()>& open) {
 
 int main(int argc, char** argv) {
     int runs = 15;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0)
+    bool smaps = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[i + 1]));
+        smaps = smaps || std::strcmp(argv[i], "--smaps") == 0;
     }
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -186,6 +130,9 @@ int main(int argc, char** argv) {
     launcher.load();
     waitPainted(&launcher);
     const Memory before = settledMemory();
+    const auto mappingsBefore = residentByMapping();
+    if (smaps)
+        printResidentGrowth("before", mappingsBefore, mappingsBefore);
 
     // A click on slot 1 (empty) of the launcher, as the window system delivers it.
     auto clickSlot1 = [&] {
@@ -197,7 +144,7 @@ int main(int argc, char** argv) {
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&launcher, &release);
     };
-    int registrationWidgets = 0, pickerWidgets = 0;
+    StockWidgets registrationWidgets, pickerWidgets;
     auto registration = [&] {
         const Clock::time_point t0 = Clock::now();
         clickSlot1();
@@ -206,14 +153,14 @@ int main(int argc, char** argv) {
             return -1.0;
         waitPainted(d);
         const double t = ms(Clock::now() - t0);
-        registrationWidgets = widgetCount(d);
+        registrationWidgets = stockWidgetsOf(d);
         d->Command2_Click();
         settledMemory();
         return t;
     };
     auto bareRegistration = [&] {
         const Clock::time_point t0 = Clock::now();
-        QDialog* d = bareDialog(registrationWidgets);
+        QDialog* d = stockDialog(registrationWidgets);
         d->show();
         waitPainted(d);
         const double t = ms(Clock::now() - t0);
@@ -226,14 +173,15 @@ int main(int argc, char** argv) {
             int32_t index = 0;
             QTimer::singleShot(0, [&] {
                 if (QWidget* w = QApplication::activeModalWidget())
-                    pickerWidgets = widgetCount(w);
+                    pickerWidgets = stockWidgetsOf(w);
             });
             IconDlg::pickIcon(nullptr, path, index);
         });
     };
-    auto barePicker = [&] {
+    StockWidgets stockPickerWidgets, icoPickerWidgets;
+    auto barePicker = [&](const StockWidgets& widgets) {
         return timeModal([&] {
-            std::unique_ptr<QDialog> d(bareDialog(pickerWidgets));
+            std::unique_ptr<QDialog> d(stockDialog(widgets));
             d->exec();
         });
     };
@@ -241,32 +189,43 @@ int main(int argc, char** argv) {
     // The first opening of each, then what it leaves behind.
     const double firstRegistration = registration();
     const double firstStock = picker(stock);
+    stockPickerWidgets = pickerWidgets;
     const double firstIco = picker(ico);
+    icoPickerWidgets = pickerWidgets;
     const Memory afterOnce = settledMemory();
+    if (smaps)
+        printResidentGrowth("once", mappingsBefore, residentByMapping());
 
-    std::vector<double> reg, bareReg, pStock, pIco, bareP;
+    std::vector<double> reg, bareReg, pStock, bareStock, pIco, bareIco;
     for (int i = 0; i < runs; ++i) {
-        const bool dialogFirst = i % 2 == 0;
-        if (dialogFirst) {
-            reg.push_back(registration());
-            bareReg.push_back(bareRegistration());
-        } else {
-            bareReg.push_back(bareRegistration());
-            reg.push_back(registration());
-        }
-        pStock.push_back(picker(stock));
-        bareP.push_back(barePicker());
-        pIco.push_back(picker(ico));
-        std::printf("run %2d  registration %6.2f ms  bare %6.2f ms  picker stock %6.2f ms  .ico %6.2f ms  "
-                    "bare %6.2f ms\n",
-                    i + 1, reg.back(), bareReg.back(), pStock.back(), pIco.back(), bareP.back());
+        // Each dialog and its baseline one after the other, which goes first alternating.
+        auto pair = [&](std::vector<double>& mine, const std::function<double()>& dialog,
+                        std::vector<double>& bare, const std::function<double()>& baseline) {
+            if (i % 2 == 0) {
+                mine.push_back(dialog());
+                bare.push_back(baseline());
+            } else {
+                bare.push_back(baseline());
+                mine.push_back(dialog());
+            }
+        };
+        pair(reg, registration, bareReg, bareRegistration);
+        pair(
+            pStock, [&] { return picker(stock); }, bareStock, [&] { return barePicker(stockPickerWidgets); });
+        pair(
+            pIco, [&] { return picker(ico); }, bareIco, [&] { return barePicker(icoPickerWidgets); });
+        std::printf("run %2d  registration %6.2f ms  bare %6.2f ms  picker stock %6.2f ms  bare %6.2f ms  "
+                    ".ico %6.2f ms  bare %6.2f ms\n",
+                    i + 1, reg.back(), bareReg.back(), pStock.back(), bareStock.back(), pIco.back(),
+                    bareIco.back());
     }
     const Memory afterAll = settledMemory();
 
     std::printf("RESULT dialogs.runs %d\n", runs);
     std::printf("RESULT dialogs.registration_ms %.3f\n", median(reg));
     std::printf("RESULT dialogs.registration_first_ms %.3f\n", firstRegistration);
-    std::printf("RESULT dialogs.registration_widgets %d\n", registrationWidgets);
+    std::printf("RESULT dialogs.registration_widgets %d\n", registrationWidgets.total());
+    std::printf("BASELINE dialogs.registration %s\n", describe(registrationWidgets).c_str());
     std::printf("RESULT dialogs.bare_registration_ms %.3f\n", median(bareReg));
     std::printf("RESULT dialogs.picker_stock_ms %.3f\n", median(pStock));
     std::printf("RESULT dialogs.picker_stock_first_ms %.3f\n", firstStock);
@@ -274,8 +233,11 @@ int main(int argc, char** argv) {
     std::printf("RESULT dialogs.picker_ico_ms %.3f\n", median(pIco));
     std::printf("RESULT dialogs.picker_ico_first_ms %.3f\n", firstIco);
     std::printf("RESULT dialogs.picker_ico_icons %d\n", iconCount(ico));
-    std::printf("RESULT dialogs.picker_widgets %d\n", pickerWidgets);
-    std::printf("RESULT dialogs.bare_picker_ms %.3f\n", median(bareP));
+    std::printf("RESULT dialogs.picker_widgets %d\n", stockPickerWidgets.total());
+    std::printf("BASELINE dialogs.picker_stock %s\n", describe(stockPickerWidgets).c_str());
+    std::printf("BASELINE dialogs.picker_ico %s\n", describe(icoPickerWidgets).c_str());
+    std::printf("RESULT dialogs.bare_picker_stock_ms %.3f\n", median(bareStock));
+    std::printf("RESULT dialogs.bare_picker_ico_ms %.3f\n", median(bareIco));
     const std::pair<const char*, Memory> memories[] = {
         {"before", before}, {"after_once", afterOnce}, {"after_all", afterAll}};
     for (const auto& [name, m] : memories) {

@@ -92,6 +92,8 @@ QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_dr
 cat "$work/startmap.txt" "$work/slide.txt" "$work/core.txt" "$work/launch.txt" "$work/icons.txt" \
   "$work/dialogs.txt" "$work/drop.txt" | grep '^RESULT ' >"$work/results"
 r() { awk -v k="$1" '$2 == k { print $3 }' "$work/results"; }
+# What a dialog's baseline holds ("2 line edits, a list of 41 icons and 7 labels and buttons").
+baseline() { sed -n "s/^BASELINE $1 //p" "$work/dialogs.txt"; }
 for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startmap.launcher.map_ms startmap.bare.map_ms \
   BM_StartupReads_OneParse.us BM_StartupReads_ParsePerRead.us settings.reads settings.bytes skin.size \
   BM_PictureToRegion.us BM_QBitmapRegion.us \
@@ -114,7 +116,7 @@ for k in startmap.runs startmap.launcher.paint_ms startmap.bare.paint_ms startma
   BM_CommandShellTries.us dialogs.runs dialogs.registration_ms dialogs.registration_first_ms \
   dialogs.registration_widgets dialogs.bare_registration_ms dialogs.picker_stock_ms dialogs.picker_stock_first_ms \
   dialogs.picker_stock_icons dialogs.picker_ico_ms dialogs.picker_ico_first_ms dialogs.picker_ico_icons \
-  dialogs.picker_widgets dialogs.bare_picker_ms dialogs.rss_before_kb dialogs.rss_after_once_kb \
+  dialogs.picker_widgets dialogs.bare_picker_stock_ms dialogs.bare_picker_ico_ms dialogs.rss_before_kb dialogs.rss_after_once_kb \
   dialogs.rss_after_all_kb dialogs.anon_before_kb dialogs.anon_after_once_kb dialogs.file_before_kb \
   dialogs.file_after_once_kb drop.moves drop.drag_move_us drop.pointer_move_us drop.drops \
   drop.register_ms drop.by_hand_ms; do
@@ -162,17 +164,22 @@ table=$(
     -v cscan="$(r BM_HistoryCharScan.us)" -v ncmd="$(r commands.count)" -v ncreads="$(r commands.reads)" \
     -v clook="$(r BM_CommandLookup.us)" -v creads="$(r BM_CommandReads.us)" -v cshell="$(r BM_CommandShellTries.us)" \
     -v druns="$(r dialogs.runs)" -v dreg="$(r dialogs.registration_ms)" -v dreg1="$(r dialogs.registration_first_ms)" \
-    -v dregw="$(r dialogs.registration_widgets)" -v dbreg="$(r dialogs.bare_registration_ms)" \
+    -v dbreg="$(r dialogs.bare_registration_ms)" \
     -v dps="$(r dialogs.picker_stock_ms)" -v dps1="$(r dialogs.picker_stock_first_ms)" \
     -v dpsn="$(r dialogs.picker_stock_icons)" -v dpi="$(r dialogs.picker_ico_ms)" \
     -v dpi1="$(r dialogs.picker_ico_first_ms)" -v dpin="$(r dialogs.picker_ico_icons)" \
-    -v dpw="$(r dialogs.picker_widgets)" -v dbp="$(r dialogs.bare_picker_ms)" \
+    -v dbps="$(r dialogs.bare_picker_stock_ms)" -v dbpi="$(r dialogs.bare_picker_ico_ms)" \
+    -v dregd="$(baseline dialogs.registration)" -v dpsd="$(baseline dialogs.picker_stock)" \
+    -v dpid="$(baseline dialogs.picker_ico)" \
     -v drb="$(r dialogs.rss_before_kb)" -v dro="$(r dialogs.rss_after_once_kb)" -v dra="$(r dialogs.rss_after_all_kb)" \
     -v dab="$(r dialogs.anon_before_kb)" -v dao="$(r dialogs.anon_after_once_kb)" \
     -v dfb="$(r dialogs.file_before_kb)" -v dfo="$(r dialogs.file_after_once_kb)" \
     -v gmoves="$(r drop.moves)" -v gmove="$(r drop.drag_move_us)" -v gpmove="$(r drop.pointer_move_us)" \
     -v gdrops="$(r drop.drops)" -v greg="$(r drop.register_ms)" -v ghand="$(r drop.by_hand_ms)" '
   function ok(b) { return b ? "yes" : "**no**" }
+  # Budgets compared without the error of binary fractions: 2.58 / 2.15 is 1.2, not 1.2000000000000002.
+  function atmost(x, limit) { return x <= limit * (1 + 1e-9) }
+  function atleast(x, limit) { return x >= limit * (1 - 1e-9) }
   BEGIN {
     printf "Measured %s at commit %s on %s CPUs (%s), Linux %s, Qt %s, with `bench/run.sh`.\n\n", \
            date, rev, nproc, cpu, kernel, qt
@@ -180,34 +187,34 @@ table=$(
     print "|---|---|---|---|---|---|"
     printf "| Start to launcher window painted (256 slots, 256 history entries; median of %s starts) " \
            "| ≤ 1.3 × baseline | %.1f ms | bare Qt window painted: %.1f ms | %.2f × | %s |\n", \
-           starts, lp, bp, lp / bp, ok(lp / bp <= 1.3)
+           starts, lp, bp, lp / bp, ok(atmost(lp / bp, 1.3))
     printf "| Start to launcher window mapped (same starts) | — | %.1f ms | bare Qt window mapped: %.1f ms " \
            "| %.2f × | — |\n", lm, bm, lm / bm
     printf "| Start-up settings reads, one parse (%d reads, %.0f KB file) | ≥ 20 × faster than baseline " \
            "| %.2f ms | a parse per read: %.0f ms | %.0f × faster | %s |\n", \
-           reads, bytes / 1024, one / 1000, per / 1000, per / one, ok(per / one >= 20)
+           reads, bytes / 1024, one / 1000, per / 1000, per / one, ok(atleast(per / one, 20))
     printf "| `pictureToRegion` of the built-in skin (%s) | ≤ 1 ms | %.3f ms " \
            "| QBitmap::fromImage + QRegion(QBitmap): %.3f ms | %.2f × | %s |\n", \
-           skin, ptr / 1000, qbr / 1000, ptr / qbr, ok(ptr <= 1000)
+           skin, ptr / 1000, qbr / 1000, ptr / qbr, ok(atmost(ptr, 1000))
     printf "| Pointer on the sliver to launcher window out and painted (median of %s opens; 90th percentile " \
            "%.1f ms, worst %.1f ms) | ≤ 5 ms | %.2f ms | bare Qt window sliding out the same way: %.2f ms " \
-           "| %.2f × | %s |\n", opens, slp90, slpmax, slp, sbp, slp / sbp, ok(slp <= 5)
+           "| %.2f × | %s |\n", opens, slp90, slpmax, slp, sbp, slp / sbp, ok(atmost(slp, 5))
     printf "| Pointer on the sliver to launcher window at x = 0 (same opens) | — | %.2f ms " \
            "| bare Qt window at x = 0: %.2f ms | %.2f × | — |\n", slm, sbm, slm / sbm
     printf "| Super+O (pressed through XTest) to launcher window out and painted (median of %s, alternating " \
            "with as many pointer slide-outs in one launcher run; 90th percentile %.1f ms; at x = 0 after " \
            "%.2f ms, %.2f ms by the pointer) | ≤ 1.2 × baseline | %.2f ms | pointer on the sliver, same run: " \
-           "%.2f ms | %.2f × | %s |\n", hko, hkp90, hkm, hksm, hkp, hks, hkp / hks, ok(hkp / hks <= 1.2)
+           "%.2f ms | %.2f × | %s |\n", hko, hkp90, hkm, hksm, hkp, hks, hkp / hks, ok(atmost(hkp / hks, 1.2))
     lg = cll - clf; bg = cbl - cbf
     printf "| Resident memory over %d open/close cycles (VmRSS from cycle %d to %d) | no growth " \
            "| %+d kB (%+.0f kB per 10,000 cycles) | bare Qt window, same cycles: %+d kB | — | %s |\n", \
            ncyc, cfrom, ncyc, lg, lg / (ncyc - cfrom) * 10000, bg, ok(lg <= 0)
     printf "| Idle resident memory (VmRSS once settled after start-up, 256 slots; median of %s starts) " \
            "| ≤ 1.3 × baseline | %.1f MB | bare Qt window: %.1f MB | %.2f × | %s |\n", \
-           istarts, il / 1024, ib / 1024, il / ib, ok(il / ib <= 1.3)
+           istarts, il / 1024, ib / 1024, il / ib, ok(atmost(il / ib, 1.3))
     printf "| Click on an application slot to the program running (median of %s starts each, alternating; " \
            "90th percentile %.2f ms) | ≤ 1.5 × baseline | %.2f ms | `QProcess::startDetached` of the same " \
-           "program: %.2f ms | %.2f × | %s |\n", lruns, ll90, ll, lb, ll / lb, ok(ll / lb <= 1.5)
+           "program: %.2f ms | %.2f × | %s |\n", lruns, ll90, ll, lb, ll / lb, ok(atmost(ll / lb, 1.5))
     printf "| Reading %d slots at start-up (`loadItems(%d)`, %d reads; median of %s processes) | — " \
            "| %.2f ms | %d reads of one key: %.2f ms | %.2f × | — |\n", \
            islots, islots, inreads, istarts2, if1 / 1000, inreads, ireads / 1000, if1 / ireads
@@ -220,33 +227,33 @@ table=$(
            "| the same: %.1f ms | %.2f × | — |\n", ic2 / 1000, idec / 1000, ic2 / idec
     printf "| History completion, one keystroke (%d entries): completing, a key that leaves the entry and " \
            "continues no other | ≤ 50 µs | %.2f µs | a plain scan of the %d entries comparing one " \
-           "character: %.3f µs | %.1f × | %s |\n", nhist, cnm, nhist, cscan, cnm / cscan, ok(cnm <= 50)
+           "character: %.3f µs | %.1f × | %s |\n", nhist, cnm, nhist, cscan, cnm / cscan, ok(atmost(cnm, 50))
     printf "| History completion: a first key that continues only the last entry | ≤ 50 µs | %.2f µs " \
-           "| the same scan: %.3f µs | %.1f × | %s |\n", cle, cscan, cle / cscan, ok(cle <= 50)
+           "| the same scan: %.3f µs | %.1f × | %s |\n", cle, cscan, cle / cscan, ok(atmost(cle, 50))
     printf "| History completion: a key that continues the completion | ≤ 50 µs | %.3f µs " \
-           "| the same scan: %.3f µs | %.2f × | %s |\n", cco, cscan, cco / cscan, ok(cco <= 50)
+           "| the same scan: %.3f µs | %.2f × | %s |\n", cco, cscan, cco / cscan, ok(atmost(cco, 50))
     printf "| Command-table lookup of a typed name, the last of %d (`commandtable::lookup`, %d settings " \
            "reads) | — | %.3f ms | %d reads of one key: %.3f ms | %.2f × | — |\n", \
            ncmd, ncreads, clook / 1000, ncreads, creads / 1000, clook / creads
     printf "| Click on an empty slot to the registration dialog painted (median of %s openings; the first " \
-           "%.1f ms) | ≤ 2 × baseline | %.2f ms | a bare QDialog of %d plain widgets shown: %.2f ms | %.2f × | %s |\n", \
-           druns, dreg1, dreg, dregw, dbreg, dreg / dbreg, ok(dreg / dbreg <= 2)
+           "%.1f ms) | ≤ 2 × baseline | %.2f ms | a bare QDialog of the same stock widgets (%s) shown: %.2f ms " \
+           "| %.2f × | %s |\n", druns, dreg1, dreg, dregd, dbreg, dreg / dbreg, ok(atmost(dreg / dbreg, 2))
     printf "| Icon picker on the stock library to its grid of %d icons painted (median of %s; the first " \
-           "%.1f ms) | ≤ 2 × baseline | %.2f ms | a bare modal QDialog of %d plain widgets: %.2f ms | %.2f × | %s |\n", \
-           dpsn, druns, dps1, dps, dpw, dbp, dps / dbp, ok(dps / dbp <= 2)
+           "%.1f ms) | ≤ 2 × baseline | %.2f ms | a bare modal QDialog of the same stock widgets (%s): %.2f ms " \
+           "| %.2f × | %s |\n", dpsn, druns, dps1, dps, dpsd, dbps, dps / dbps, ok(atmost(dps / dbps, 2))
     printf "| Icon picker on an .ico file of 64 pictures (%d icon) to its grid painted (median of %s; the " \
-           "first %.1f ms) | ≤ 2 × baseline | %.2f ms | the same bare modal QDialog: %.2f ms | %.2f × | %s |\n", \
-           dpin, druns, dpi1, dpi, dbp, dpi / dbp, ok(dpi / dbp <= 2)
+           "first %.1f ms) | ≤ 2 × baseline | %.2f ms | a bare modal QDialog of the same stock widgets (%s): " \
+           "%.2f ms | %.2f × | %s |\n", dpin, druns, dpi1, dpi, dpid, dbpi, dpi / dbpi, ok(atmost(dpi / dbpi, 2))
     printf "| Idle resident memory (VmRSS) after the registration dialog and the icon picker were opened " \
            "and closed once (the process of the dialog benchmark, its launcher window idle) | ≤ 1.1 × before " \
            "| %.1f MB | before the first opening: %.1f MB | %.2f × | %s |\n", \
-           dro / 1024, drb / 1024, dro / drb, ok(dro / drb <= 1.1)
+           dro / 1024, drb / 1024, dro / drb, ok(atmost(dro / drb, 1.1))
     printf "| The same, its own memory alone (RssAnon, without the pages of mapped files) | — " \
            "| %.1f MB | before: %.1f MB | %.2f × | — |\n", dao / 1024, dab / 1024, dao / dab
     printf "| A drag of files moving over the grid: target marker and status line, per move (%d moves in " \
            "rounds; the median round) | ≤ 1.5 × baseline | %.2f µs | an ordinary pointer move over the same " \
            "points: %.2f µs " \
-           "| %.2f × | %s |\n", gmoves, gmove, gpmove, gmove / gpmove, ok(gmove / gpmove <= 1.5)
+           "| %.2f × | %s |\n", gmoves, gmove, gpmove, gmove / gpmove, ok(atmost(gmove / gpmove, 1.5))
     printf "| A desktop entry dragged in and dropped on an empty slot to the slot saved and the grid repainted " \
            "(median of %d drops) | — | %.2f ms | the same slot filled by hand, saved and repainted: %.2f ms | %.2f × " \
            "| — |\n", gdrops, greg, ghand, greg / ghand
@@ -288,14 +295,16 @@ if [ "$write" = 1 ]; then
   # The settings dialog's figures have a block of their own.
   if grep -q '^<!-- setting figures -->$' "$doc"; then
     awk '$1 == "RESULT" { v[$2] = $3 }
+      $1 == "BASELINE" { b[$2] = substr($0, length($1) + length($2) + 3) }
+      function atmost(x, limit) { return x <= limit * (1 + 1e-9) }
       END {
-        printf "| Click on the settings button to the dialog 設定 painted (median of %s openings; the first %.1f ms) | ≤ 2 × baseline | %.2f ms | a bare QDialog of %s plain widgets shown: %.2f ms | %.2f × | %s |\n", \
-          v["setting.runs"], v["setting.open_first_ms"], v["setting.open_ms"], v["setting.widgets"], v["setting.bare_ms"], \
-          v["setting.open_ms"] / v["setting.bare_ms"], v["setting.open_ms"] <= 2 * v["setting.bare_ms"] ? "yes" : "**no**"
+        printf "| Click on the settings button to the dialog 設定 painted (median of %s openings; the first %.1f ms) | ≤ 2 × baseline | %.2f ms | a bare QDialog of the same stock widgets (%s) shown: %.2f ms | %.2f × | %s |\n", \
+          v["setting.runs"], v["setting.open_first_ms"], v["setting.open_ms"], b["setting"], v["setting.bare_ms"], \
+          v["setting.open_ms"] / v["setting.bare_ms"], atmost(v["setting.open_ms"] / v["setting.bare_ms"], 2) ? "yes" : "**no**"
         printf "| 閉じる to the settings applied and the launcher shown again (median) | — | %.2f ms | — | — | — |\n", v["setting.close_ms"]
         printf "| Idle resident memory (VmRSS) after the dialog was opened and closed once | ≤ 1.1 × before | %.1f MB | before the first opening: %.1f MB | %.2f × | %s |\n", \
           v["setting.rss_after_once_kb"] / 1024, v["setting.rss_before_kb"] / 1024, v["setting.rss_after_once_kb"] / v["setting.rss_before_kb"], \
-          v["setting.rss_after_once_kb"] <= 1.1 * v["setting.rss_before_kb"] ? "yes" : "**no**"
+          atmost(v["setting.rss_after_once_kb"] / v["setting.rss_before_kb"], 1.1) ? "yes" : "**no**"
         printf "| The same after all %s openings (the form is released each time) | — | %.1f MB | after the first: %.1f MB | %.2f × | — |\n", \
           v["setting.runs"], v["setting.rss_after_all_kb"] / 1024, v["setting.rss_after_once_kb"] / 1024, v["setting.rss_after_all_kb"] / v["setting.rss_after_once_kb"]
       }' "$work/setting.txt" >"$work/setting-table"

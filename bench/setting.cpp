@@ -1,17 +1,22 @@
 // The settings dialog on the screen, against a bare dialog shown the same way in the same process, and
 // the memory it leaves behind:
 //  - a left click on the launcher's settings button to the dialog exposed and painted, against a bare
-//    QDialog with as many plain widgets shown;
+//    QDialog of the same stock widgets shown (dialogbench.h);
 //  - 閉じる to the settings applied and the launcher window shown (exposed) again;
-//  - the process's resident memory (VmRSS) with the launcher idle, before the dialog was first opened,
-//    after it was opened and closed once, and after every run.
+//  - the process's resident memory with the launcher idle, before the dialog was first opened, after it
+//    was opened and closed once, and after every run: all of it (VmRSS), its own (RssAnon) and the pages
+//    of mapped files (RssFile).
 // Each way is timed RUNS times, alternating which goes first, after one warm-up opening; medians.
 //
-//   bench_setting [--runs N]       (needs an X display: the figures are those of a real X server)
+//   bench_setting [--runs N] [--smaps]   (needs an X display: the figures are those of a real X server)
+//
+// --smaps also prints which mappings grew (resident kB, and anonymous kB within them) from before the
+// first opening to after it.
 //
 // Prints each run, then "RESULT <name> <value>" lines for bench/run.sh.
 
 #include "dialogs/setting/setting.h"
+#include "dialogbench.h"
 #include "settings/AppConfig.h"
 #include "settings/INICont.h"
 #include "stats.h"
@@ -19,76 +24,23 @@
 #include "window/vopaki.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QWindow>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-long rssKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-// Lets the process settle (pending deletions, the X server's answers), then its memory.
-long settledRss() {
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-    return rssKb();
-}
-
-// Until the window is exposed: its first painting is done when the expose has been handled.
-void waitPainted(QWidget* w) {
-    const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
-    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && Clock::now() < limit)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-// A dialog of `count` plain widgets (labels and buttons) in a grid.
-QDialog* bareDialog(int count) {
-    auto* d = new QDialog;
-    auto* grid = new QGridLayout(d);
-    for (int i = 0; i < count; ++i) {
-        QWidget* w = i % 2 ? static_cast<QWidget*>(new QPushButton(QStringLiteral("ボタン %1").arg(i), d))
-                           : new QLabel(QStringLiteral("ラベル %1").arg(i), d);
-        grid->addWidget(w, i / 4, i % 4);
-    }
-    return d;
-}
-
-} // namespace
+using namespace dialogbench;
 
 int main(int argc, char** argv) {
     int runs = 15;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0)
+    bool smaps = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[i + 1]));
+        smaps = smaps || std::strcmp(argv[i], "--smaps") == 0;
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -108,11 +60,12 @@ int main(int argc, char** argv) {
     launcher.setTemppop(&menus);
     launcher.load();
     waitPainted(&launcher);
-    const long before = settledRss();
+    const Memory before = settledMemory();
+    const auto mappingsBefore = residentByMapping();
 
     const ControlRect& button = launcher.layout().cmdRects[4];
     const QPointF at(button.left + 3, button.top + 3);
-    int widgets = 0;
+    StockWidgets widgets;
     double closeMs = 0;
     auto opening = [&] {
         launcher.openWindow();
@@ -128,17 +81,17 @@ int main(int argc, char** argv) {
             return -1.0;
         waitPainted(d);
         const double t = ms(Clock::now() - t0);
-        widgets = int(d->findChildren<QWidget*>().size());
+        widgets = stockWidgetsOf(d);
         const Clock::time_point c0 = Clock::now();
         d->Command5_Click();
         waitPainted(&launcher);
         closeMs = ms(Clock::now() - c0);
-        settledRss();
+        settledMemory();
         return t;
     };
     auto bare = [&] {
         const Clock::time_point t0 = Clock::now();
-        QDialog* d = bareDialog(widgets);
+        QDialog* d = stockDialog(widgets);
         d->show();
         waitPainted(d);
         const double t = ms(Clock::now() - t0);
@@ -147,7 +100,9 @@ int main(int argc, char** argv) {
     };
 
     const double first = opening();
-    const long afterOnce = settledRss();
+    const Memory afterOnce = settledMemory();
+    if (smaps)
+        printResidentGrowth("once", mappingsBefore, residentByMapping());
     std::vector<double> open, close, bareOpen;
     for (int i = 0; i < runs; ++i) {
         if (i % 2 == 0) {
@@ -162,17 +117,22 @@ int main(int argc, char** argv) {
         std::printf("run %2d  settings %6.2f ms  bare %6.2f ms  close %6.2f ms\n", i + 1, open.back(),
                     bareOpen.back(), close.back());
     }
-    const long afterAll = settledRss();
+    const Memory afterAll = settledMemory();
 
     std::printf("RESULT setting.runs %d\n", runs);
     std::printf("RESULT setting.open_ms %.3f\n", median(open));
     std::printf("RESULT setting.open_first_ms %.3f\n", first);
-    std::printf("RESULT setting.widgets %d\n", widgets);
+    std::printf("RESULT setting.widgets %d\n", widgets.total());
+    std::printf("BASELINE setting %s\n", describe(widgets).c_str());
     std::printf("RESULT setting.bare_ms %.3f\n", median(bareOpen));
     std::printf("RESULT setting.close_ms %.3f\n", median(close));
-    std::printf("RESULT setting.rss_before_kb %ld\n", before);
-    std::printf("RESULT setting.rss_after_once_kb %ld\n", afterOnce);
-    std::printf("RESULT setting.rss_after_all_kb %ld\n", afterAll);
+    const std::pair<const char*, Memory> memories[] = {
+        {"before", before}, {"after_once", afterOnce}, {"after_all", afterAll}};
+    for (const auto& [name, m] : memories) {
+        std::printf("RESULT setting.rss_%s_kb %ld\n", name, m.rss);
+        std::printf("RESULT setting.anon_%s_kb %ld\n", name, m.anon);
+        std::printf("RESULT setting.file_%s_kb %ld\n", name, m.file);
+    }
     INICont::setIniFileNameOverride({});
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "dialogs/IconDlg.h"
 
+#include "dialogs/DialogCaches.h"
 #include "dialogs/Module1Gui.h"
 #include "items/IconLoader.h"
 #include "items/Module1.h"
@@ -206,6 +207,7 @@ private:
     QPushButton* m_ok = nullptr;
     QTimer m_searchTimer;
     QString m_loaded;
+    OpenDialog m_openDialog;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/DialogCaches.h"
 #include "items/Registration.h"
 
 #include <QDialog>
@@ -77,6 +78,7 @@ private:
     registration::IconChoice m_chosen; // chosenIconPath, chosenIconNum
     QImage m_preview;
     bool m_unloaded = false;
+    OpenDialog m_openDialog;
 
     QGroupBox *m_frame1 = nullptr, *m_frame2 = nullptr, *m_frame3 = nullptr, *m_frame4 = nullptr,
               *m_frame5 = nullptr, *m_frame6 = nullptr;

@@ -98,10 +98,15 @@ public:
     QImage load(const QString& name) const;
     // The first of the names that is found.
     QImage loadFirst(const QStringList& names) const;
+    // Forgets the listings of the theme's folders (they are read again when next needed); the icons
+    // already loaded are kept.
+    void forgetFolderListings() const;
 
     // The desktop's theme: the one the desktop names (when a GUI application runs), then Adwaita and
     // hicolor, looked for in the XDG data folders.
     static const IconTheme& system();
+    // The same when it has been made already, else null (so that asking does not make it).
+    static const IconTheme* systemIfMade();
 
 private:
     struct Theme;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
@@ -289,6 +290,16 @@ QImage IconTheme::load(const QString& name) const {
     return image;
 }
 
+void IconTheme::forgetFolderListings() const {
+    std::lock_guard lock(m_mutex);
+    for (const std::shared_ptr<Theme>& theme : std::as_const(m_themes)) {
+        if (!theme)
+            continue;
+        for (const Theme::Dir& dir : theme->dirs)
+            dir.listed.reset();
+    }
+}
+
 QImage IconTheme::loadFirst(const QStringList& names) const {
     for (const QString& name : names) {
         if (QImage image = load(name); !image.isNull())
@@ -329,10 +340,19 @@ ThemeSetup systemThemeSetup() {
 
 } // namespace
 
+namespace {
+std::atomic<const IconTheme*> g_systemTheme{nullptr};
+} // namespace
+
 const IconTheme& IconTheme::system() {
     static const ThemeSetup setup = systemThemeSetup();
     static const IconTheme instance(setup.searchPaths, setup.themes, setup.pixmapDirs);
+    g_systemTheme.store(&instance, std::memory_order_release);
     return instance;
+}
+
+const IconTheme* IconTheme::systemIfMade() {
+    return g_systemTheme.load(std::memory_order_acquire);
 }
 
 // ---- which entry runs which program ----

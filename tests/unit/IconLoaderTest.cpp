@@ -796,6 +796,24 @@ TEST_F(IconThemeLookup, OnlyFilesInThemeFoldersAreIcons) {
         EXPECT_TRUE(theme.findFile(QLatin1String(name)).isEmpty()) << name;
 }
 
+// Once the listings of the folders are forgotten, they are read again: a lookup sees the folders as
+// they are now, and what was loaded before is still there.
+TEST_F(IconThemeLookup, ForgottenFolderListingsAreReadAgain) {
+    file(QStringLiteral("icons/Main/48x48/apps/red.png"), pngBytes(solid(48, 48, Qt::red)));
+    const IconTheme theme({icons}, {QStringLiteral("Main")}, {});
+    const QImage red = theme.load(QStringLiteral("red"));
+    ASSERT_TRUE(isIcon(IconHandle(red)));
+    EXPECT_TRUE(theme.findFile(QStringLiteral("later")).isEmpty());
+    const QString later = icon(QStringLiteral("Main/48x48/apps/later.png"));
+    EXPECT_TRUE(theme.findFile(QStringLiteral("later")).isEmpty()); // the listing is kept until forgotten
+
+    theme.forgetFolderListings();
+    EXPECT_EQ(theme.findFile(QStringLiteral("later")), later);
+    EXPECT_EQ(theme.findFile(QStringLiteral("red")),
+              dir.filePath(QStringLiteral("icons/Main/48x48/apps/red.png")));
+    EXPECT_TRUE(theme.load(QStringLiteral("red")) == red);
+}
+
 TEST_F(IconThemeLookup, LoadsThePictureAtTheGridSize) {
     file(QStringLiteral("icons/Main/48x48/apps/red.png"), pngBytes(solid(48, 48, Qt::red)));
     const IconTheme theme({icons}, {QStringLiteral("Main")}, {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/DialogCaches.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -48,6 +50,7 @@ private:
     QPointer<vopaki> m_launcher;
     int32_t m_maxiconAtOpen = 0;
     bool m_unloaded = false;
+    OpenDialog m_openDialog;
     std::array<SettingTab*, kPanelCount> m_fre{};
     QGroupBox* m_frame11 = nullptr;
     std::array<QRadioButton*, kPanelCount> m_option3{};

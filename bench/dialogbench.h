@@ -127,6 +127,10 @@ inline void printResidentGrowth(const char* what, const std::map<std::string, Re
         anon += d.anon;
     }
     std::printf("smaps %s %+6ld kB %+6ld kB anonymous  (all)\n", what, rss, anon);
+}
+
+// Prints "smaps <what> malloc: ..." with what the heap holds in blocks in use and in free ones.
+inline void printHeap(const char* what) {
     const struct mallinfo2 m = mallinfo2();
     std::printf("smaps %s malloc: %zu kB in use, %zu kB free in the heap\n", what, m.uordblks / 1024,
                 m.fordblks / 1024);

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     const Memory before = settledMemory();
     const auto mappingsBefore = residentByMapping();
     if (smaps)
-        printResidentGrowth("before", mappingsBefore, mappingsBefore);
+        printHeap("before");
 
     // A click on slot 1 (empty) of the launcher, as the window system delivers it.
     auto clickSlot1 = [&] {
@@ -193,8 +193,10 @@ int main(int argc, char** argv) {
     const double firstIco = picker(ico);
     icoPickerWidgets = pickerWidgets;
     const Memory afterOnce = settledMemory();
-    if (smaps)
+    if (smaps) {
         printResidentGrowth("once", mappingsBefore, residentByMapping());
+        printHeap("once");
+    }
 
     std::vector<double> reg, bareReg, pStock, bareStock, pIco, bareIco;
     for (int i = 0; i < runs; ++i) {

@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     waitPainted(&launcher);
     const Memory before = settledMemory();
     const auto mappingsBefore = residentByMapping();
+    if (smaps)
+        printHeap("before");
 
     const ControlRect& button = launcher.layout().cmdRects[4];
     const QPointF at(button.left + 3, button.top + 3);
@@ -101,8 +103,10 @@ int main(int argc, char** argv) {
 
     const double first = opening();
     const Memory afterOnce = settledMemory();
-    if (smaps)
+    if (smaps) {
         printResidentGrowth("once", mappingsBefore, residentByMapping());
+        printHeap("once");
+    }
     std::vector<double> open, close, bareOpen;
     for (int i = 0; i < runs; ++i) {
         if (i % 2 == 0) {

@@ -20,6 +20,7 @@
 #include "dialogs/IconDlg.h"
 #include "dialogs/addicon.h"
 #include "items/IconLoader.h"
+#include "items/IconLoaderPrivate.h"
 #include "items/Module1.h"
 #include "settings/INICont.h"
 #include "stats.h"
@@ -223,6 +224,21 @@ int main(int argc, char** argv) {
     }
     const Memory afterAll = settledMemory();
 
+    // What giving back the theme's folder listings costs later: the stock library's names looked up in
+    // the theme with the listings kept, then right after they were given back (they are read again).
+    auto lookUpStockNames = [] {
+        const Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < icons::stockIconCount(); ++i) {
+            for (const QString& name : icons::stockIconNames(i))
+                icons::IconTheme::system().findFile(name);
+        }
+        return ms(Clock::now() - t0);
+    };
+    lookUpStockNames();
+    const double lookupKept = lookUpStockNames();
+    icons::IconTheme::system().forgetFolderListings();
+    const double lookupAgain = lookUpStockNames();
+
     std::printf("RESULT dialogs.runs %d\n", runs);
     std::printf("RESULT dialogs.registration_ms %.3f\n", median(reg));
     std::printf("RESULT dialogs.registration_first_ms %.3f\n", firstRegistration);
@@ -240,6 +256,8 @@ int main(int argc, char** argv) {
     std::printf("BASELINE dialogs.picker_ico %s\n", describe(icoPickerWidgets).c_str());
     std::printf("RESULT dialogs.bare_picker_stock_ms %.3f\n", median(bareStock));
     std::printf("RESULT dialogs.bare_picker_ico_ms %.3f\n", median(bareIco));
+    std::printf("RESULT dialogs.theme_lookup_kept_ms %.3f\n", lookupKept);
+    std::printf("RESULT dialogs.theme_lookup_reread_ms %.3f\n", lookupAgain);
     const std::pair<const char*, Memory> memories[] = {
         {"before", before}, {"after_once", afterOnce}, {"after_all", afterAll}};
     for (const auto& [name, m] : memories) {

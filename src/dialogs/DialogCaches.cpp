@@ -2,6 +2,7 @@
 
 #include "items/IconLoaderPrivate.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
@@ -27,25 +28,45 @@ template <typename T> QString cacheDigits(T value) {
 
 // The style draws a group box's frame from a picture it loads by file name with QPixmap, which asks
 // every image format plugin of the system whether it reads the file: about 2 MB of libraries loaded
-// for one small PNG picture. Read here by its own reader and put into the pixmap cache under the name
-// QPixmap::load looks for, the style takes it from there. Should that name ever differ, the style
-// reads the picture itself, as before.
-void loadStylePictures() {
+// for one small PNG picture. Read here once by its own reader and put into the pixmap cache (again after
+// each clearing) under the name QPixmap::load looks for, the style takes it from there. Should that name
+// ever differ, the style reads the picture itself, as before.
+struct StylePicture {
+    QString key;
+    QPixmap picture;
+};
+StylePicture* g_style = nullptr;
+bool g_styleRead = false;
+
+StylePicture* readStylePicture() {
     const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
     const QFileInfo info(path);
     if (!info.exists())
-        return;
-    const QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
-                        cacheDigits(uint(info.lastModified().toSecsSinceEpoch())) +
-                        cacheDigits(quint64(info.size())) + cacheDigits(uint(0)); // 0: a pixmap
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached))
-        return;
+        return nullptr;
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
-    if (!image.isNull())
-        QPixmapCache::insert(key, QPixmap::fromImage(image));
+    if (image.isNull())
+        return nullptr;
+    auto* made = new StylePicture{QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
+                                      cacheDigits(uint(info.lastModified().toSecsSinceEpoch())) +
+                                      cacheDigits(quint64(info.size())) + cacheDigits(uint(0)), // 0: a pixmap
+                                  QPixmap::fromImage(image)};
+    qAddPostRoutine([] { // a pixmap must not outlive the application
+        delete g_style;
+        g_style = nullptr;
+    });
+    return made;
+}
+
+void loadStylePictures() {
+    if (!g_styleRead) {
+        g_styleRead = true;
+        g_style = readStylePicture();
+    }
+    QPixmap cached;
+    if (g_style && !QPixmapCache::find(g_style->key, &cached))
+        QPixmapCache::insert(g_style->key, g_style->picture);
 }
 
 void releaseCaches() {

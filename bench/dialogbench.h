@@ -235,7 +235,8 @@ inline std::string describe(const StockWidgets& s) {
     for (const StockWidgets::Widget& w : s.widgets) {
         if (w.kind == Kind::List)
             parts.push_back("a list of " + std::to_string(w.list.items) +
-                            (w.list.icons ? " icons" : " rows"));
+                            (w.list.icons ? (w.list.items == 1 ? " icon" : " icons")
+                                          : (w.list.items == 1 ? " row" : " rows")));
     }
     add(s.count(Kind::Plain), "a label", "labels and buttons");
     std::string text;

@@ -7,7 +7,8 @@
 # question of a file dropped on a folder slot. Dialogs: the run-a-file button's file dialog, cancelled
 # and confirmed; the registration dialog of an empty slot, cancelled by Escape and by its キャンセル
 # button; the ClipMemo edit dialog, closed by Escape, キャンセル and 登録; the settings dialog, closed
-# by 閉じる and by Escape.
+# by 閉じる and by Escape, and its question about unsaved skin changes, answered by Escape, a click
+# and Enter.
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
@@ -156,6 +157,34 @@ for how in click-close Escape; do
     fi
     goes_on_after "$what"
 done
+
+# --- the settings dialog's question about unsaved skin changes: Escape and a click on No keep the
+# dialog open, Enter (Yes) closes it and drops the change ------------------------------------------
+what="the unsaved-skin question"
+click_at 11 $((WY + 265))
+if check "$what: the dialog shows" wait_box 設定; then
+    dialog=$BOX
+    read_geometry "$dialog"
+    dx=$WX dy=$WY
+    click_at $((dx + 526)) $((dy + 24 + 32 * 3)) # the tab スキン設定
+    click_at $((dx + 345)) $((dy + 212))          # the "Text Box" red bar's track: a change
+    for how in Escape click Return; do
+        click_at $((dx + 568)) $((dy + 304)) # 閉じる
+        if check "$what, $how: the question shows" wait_box "vopakidock - 確認"; then
+            [ $how == Escape ] && screenshot skin-question
+            dismiss "$BOX" $how
+            check "$what, $how: the question closes" wait_until 3 window_gone "$BOX"
+        fi
+        if [ $how == Return ]; then
+            check "$what, Yes: the dialog closes" wait_until 3 window_gone "$dialog"
+        else
+            check "$what, No: the dialog stays open" holds 0.5 window_viewable "$dialog"
+        fi
+    done
+    check "$what: the launcher is back" wait_until 3 window_viewable "$WIN"
+    check "$what: the change was not written" not grep -qi '^textboxcolorr=' "$ini"
+fi
+goes_on_after "$what"
 
 # --- the ClipMemo edit dialog: Escape and キャンセル close it, and 登録 with a text ------------------------
 # shellcheck source=tests/e2e/lib_clipmemo.sh

@@ -167,7 +167,7 @@ if check "$what: the dialog shows" wait_box 設定; then
     read_geometry "$dialog"
     dx=$WX dy=$WY
     click_at $((dx + 526)) $((dy + 24 + 32 * 3)) # the tab スキン設定
-    click_at $((dx + 345)) $((dy + 212))          # the "Text Box" red bar's track: a change
+    click_at $((dx + 345)) $((dy + 212))          # the "Text Box" red bar's left arrow: a change
     for how in Escape click Return; do
         click_at $((dx + 568)) $((dy + 304)) # 閉じる
         if check "$what, $how: the question shows" wait_box "vopakidock - 確認"; then

@@ -14,8 +14,13 @@ begin_desktop_scenario
 require "the recorder is the desktop's handler for bitmaps and folders" \
     register_open_handler image/bmp inode/directory
 
-le16() { printf "\\x%02x\\x%02x" $(($1 & 255)) $(($1 >> 8 & 255)); }
-le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+# leN BYTES VALUE: VALUE as BYTES bytes, least significant first.
+leN() {
+    local i
+    for ((i = 0; i < $1; i++)); do printf "\\$(printf %03o $(($2 >> 8 * i & 255)))"; done
+}
+le16() { leN 2 "$1"; }
+le32() { leN 4 "$1"; }
 # write_skin FILE RRGGBB: a 180 x 276 bitmap (24 bits) of one colour, but for its white top-left
 # pixel: the outline it gives is the whole face but that pixel.
 write_skin() {
@@ -83,7 +88,7 @@ if check "画像編集 opens the bitmap with its application" next_record "$rec"
     check_eq "the bitmap handed over" "$skins/teal.bmp" "$(local_path "$(record_get "$REC" '.args[0]')")"
 fi
 
-# The "Text Box" red bar (70 x 9 at (332, 208)): a click on its track left of the thumb.
+# The "Text Box" red bar (70 x 9 at (332, 208)): a click on its left arrow.
 click_at $((dx + 345)) $((dy + 212))
 sleep 0.3
 screenshot skin-colour-changed

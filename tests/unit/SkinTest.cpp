@@ -126,6 +126,17 @@ TEST_F(SkinTest, BitmapsOfEveryKindAreReadOrRefusedWithoutHarm) {
     EXPECT_EQ(readSkinFile(dir.filePath("1 x 1.bmp")).pixel(0, 0), qRgb(0x30, 0x20, 0x10));
 }
 
+TEST_F(SkinTest, AFileOverTheSizeLimitIsRefusedUnread) {
+    QFile big(dir.filePath("big.bmp"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(bmp::claiming(180, 309));
+    ASSERT_TRUE(big.resize(kSkinFileCap + 1)); // sparse: nothing is really written
+    big.close();
+    SkinFile status = SkinFile::Read;
+    EXPECT_TRUE(readSkinFile(big.fileName(), &status).isNull());
+    EXPECT_EQ(status, SkinFile::NotAPicture);
+}
+
 TEST_F(SkinTest, FoldersFifosAndMissingFilesAreNotFilesAndNeverBlock) {
     ASSERT_TRUE(QDir().mkpath(dir.filePath("folder.bmp")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.bmp")).constData(), 0600), 0);

@@ -17,7 +17,7 @@ require "the recorder is the desktop's handler for bitmaps and folders" \
 # leN BYTES VALUE: VALUE as BYTES bytes, least significant first.
 leN() {
     local i
-    for ((i = 0; i < $1; i++)); do printf "\\$(printf %03o $(($2 >> 8 * i & 255)))"; done
+    for ((i = 0; i < $1; i++)); do printf '%b' "\\0$(printf %03o $(($2 >> 8 * i & 255)))"; done
 }
 le16() { leN 2 "$1"; }
 le32() { leN 4 "$1"; }
@@ -47,8 +47,9 @@ printf '[Setting]\nfirststartup=0\n' >"$ini"
 start_program QT_QPA_PLATFORM=xcb VOPAKI_RECORDER_DIR="$rec"
 require "the launcher window appears" wait_window "$APP_PID"
 launcher=$WIN
-check "the built-in outline has nothing right of the tall part" \
-    eval 'save_shape "$launcher" shape-before && not in_shape "$ART/shape-before.txt" 170 20'
+# shape_has WIN NAME X Y: the window's X shape (saved as NAME) holds the point.
+shape_has() { save_shape "$1" "$2" && in_shape "$ART/$2.txt" "$3" "$4"; }
+check "the built-in outline has nothing right of the tall part" not shape_has "$launcher" shape-before 170 20
 require "the window slides out" slide_out "$launcher"
 wy=$WY
 
@@ -95,7 +96,8 @@ screenshot skin-colour-changed
 
 # スキン設定を保存する (137 x 33 at (360, 288)).
 click_at $((dx + 428)) $((dy + 304))
-check "the skin is written" wait_until 3 eval '[ "$(ini_get "$ini" Setting skinfile)" == "$skins/teal.bmp" ]'
+skin_saved() { [ "$(ini_get "$ini" Setting skinfile)" == "$skins/teal.bmp" ]; }
+check "the skin is written" wait_until 3 skin_saved
 keep "$ini" settings-saved.ini
 red=$(ini_get "$ini" Setting textboxcolorr)
 check "the text box's red is written lowered" test "${red:-255}" -lt 255
@@ -103,8 +105,8 @@ check_eq "its green as shown" 255 "$(ini_get "$ini" Setting textboxcolorg)"
 check_eq "the status words' colour as shown" 255 "$(ini_get "$ini" Setting statuswordscolorb)"
 swatch=$(printf '%02x%s' "${red:-0}" ffff)
 check_pixel "the swatch shows the colour saved" $((dx + 367)) $((dy + 264)) "$swatch"
-check "the launcher's X shape now takes the skin's outline" \
-    eval 'save_shape "$launcher" shape-saved && in_shape "$ART/shape-saved.txt" 170 20 && not in_shape "$ART/shape-saved.txt" 0 0'
+check "the launcher's X shape now takes the skin's outline" shape_has "$launcher" shape-saved 170 20
+check "but for the skin's transparent top-left pixel" not in_shape "$ART/shape-saved.txt" 0 0
 
 # フォルダを開く (at (408, 120)) hands the user's skin folder to the desktop.
 click_at $((dx + 448)) $((dy + 132))
@@ -129,8 +131,7 @@ stop_program "$APP_PID"
 chmod a-w "$PROG_DIR"
 start_program QT_QPA_PLATFORM=xcb
 require "the launcher window appears again" wait_window "$APP_PID"
-check "from start-up its X shape is the saved skin's" \
-    eval 'save_shape "$WIN" shape-restarted && in_shape "$ART/shape-restarted.txt" 170 20'
+check "from start-up its X shape is the saved skin's" shape_has "$WIN" shape-restarted 170 20
 if check "the window slides out" slide_out "$WIN"; then
     check_pixel "its face is the user's skin" 170 $((WY + 20)) 208080
     screenshot launcher-restarted

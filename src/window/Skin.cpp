@@ -37,15 +37,17 @@ std::optional<QByteArray> readPlainFile(const QString& path, SkinFile& status) {
             // One byte more than the file had when it was looked at tells that it grew meanwhile.
             QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
             qsizetype got = 0;
+            bool failed = false;
             while (got < bytes.size()) {
                 const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
                 if (n < 0 && errno == EINTR)
                     continue;
+                failed = n < 0;
                 if (n <= 0)
                     break;
                 got += n;
             }
-            if (got <= st.st_size) {
+            if (!failed && got <= st.st_size) {
                 bytes.truncate(got);
                 data = std::move(bytes);
             }
@@ -64,7 +66,7 @@ quint32 le(const QByteArray& b, qsizetype at, int bytes) {
 
 // The picture library reads a bitmap whose pixel rows are cut short as a whole picture, leaving the
 // rows it lacks undefined; such a file is damaged. Run-length encoded rows cannot be counted without
-// decoding them; the library starts those pictures blank, so a short one is merely incomplete.
+// decoding them; those pictures are decoded into a blank one, so a short one is merely incomplete.
 bool bitmapRowsComplete(const QByteArray& data) {
     if (!data.startsWith("BM") || data.size() < 26)
         return true; // not a bitmap, or too short for the library to take as one
@@ -112,9 +114,18 @@ QImage readSkinFile(const QString& path, SkinFile* status) {
                    size.height() <= kSkinSideCap;
         };
         // The size from the header, before anything is decoded (where the format tells it).
-        if ((!reader.supportsOption(QImageIOHandler::Size) || usable(reader.size())) &&
-            bitmapRowsComplete(*data))
-            picture = reader.read();
+        const QSize size = reader.size();
+        if ((!reader.supportsOption(QImageIOHandler::Size) || usable(size)) && bitmapRowsComplete(*data)) {
+            // Handed a blank picture of the size and kind it decodes to, the library fills it in rather
+            // than making one of memory left as it was found: pixels a run-length encoded bitmap never
+            // sets (it may skip some, or end early) stay blank.
+            if (usable(size) && reader.imageFormat() != QImage::Format_Invalid) {
+                picture = QImage(size, reader.imageFormat());
+                picture.fill(0);
+            }
+            if (!reader.read(&picture))
+                picture = QImage();
+        }
         // Skins are opaque: the outline comes from the colour of the top-left pixel, not from alpha.
         picture = usable(picture.size()) ? picture.convertToFormat(QImage::Format_RGB32) : QImage();
         result = picture.isNull() ? SkinFile::NotAPicture : SkinFile::Read;

@@ -124,6 +124,18 @@ TEST_F(SkinTest, BitmapsOfEveryKindAreReadOrRefusedWithoutHarm) {
         }
     }
     EXPECT_EQ(readSkinFile(dir.filePath("1 x 1.bmp")).pixel(0, 0), qRgb(0x30, 0x20, 0x10));
+
+    // A run-length encoded bitmap that ends early (its rows run bottom-up): the rows it never gives are
+    // blank, colour 0 of its palette (the white of its bottom rows), never what memory held before.
+    const QByteArray rle = bmp::rle8(skin);
+    const qsizetype pixelsAt = 14 + 40 + 4 * 3; // three colours
+    writeBytes(dir.filePath("short.bmp"), rle.left(pixelsAt + 20 * 4));
+    for (int i = 0; i < 3; ++i) {
+        const QImage shortOne = readSkinFile(dir.filePath("short.bmp"));
+        ASSERT_EQ(shortOne.size(), skin.size());
+        EXPECT_EQ(shortOne.pixel(10, 100), qRgb(255, 255, 255));
+        EXPECT_EQ(shortOne.pixel(150, 20), qRgb(255, 255, 255));
+    }
 }
 
 TEST_F(SkinTest, AFileOverTheSizeLimitIsRefusedUnread) {

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 using namespace settinglayout;
 
 // Outside the unnamed namespace: the macro declares the resource's function where it stands.
@@ -143,19 +145,28 @@ void AboutTab::showLinks(const QList<pages::Link>& links) {
         m_label14[size_t(i)]->hide();
         m_label19[size_t(kTitleOf[i])]->hide();
     }
+    // The links start at 1920 twips, or further right when a title is wider in this font.
+    int linkX = 1920 / 15;
+    for (const pages::Link& l : links) {
+        if (l.row >= 0 && l.row < kLinkCount) {
+            QLabel* title = m_label19[size_t(kTitleOf[l.row])];
+            title->setText(l.title);
+            title->adjustSize();
+            linkX = std::max(linkX, title->x() + title->width() + 8);
+        }
+    }
     int next = 0;
     for (const pages::Link& l : links) {
         if (l.row < 0 || l.row >= kLinkCount || next >= kLinkCount)
             continue;
         const int top = kRowTops[next++] / 15;
         QLabel* title = m_label19[size_t(kTitleOf[l.row])];
-        title->setText(l.title);
         title->move(title->x(), top);
         title->show();
         QLabel* link = m_label14[size_t(l.row)];
         link->setText(l.address);
         link->adjustSize(); // self-sizing
-        link->move(link->x(), top);
+        link->move(linkX, top);
         link->show();
     }
     underline(-1);

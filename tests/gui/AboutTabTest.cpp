@@ -93,7 +93,7 @@ TEST_F(AboutTabTest, VersionBuildAndRunTimeLinesInTheirForms) {
         << "every component is installed here: " << text.toStdString();
 }
 
-TEST_F(AboutTabTest, TheMixerLabelSaysWhetherTheSoundServerAnswersAtOpening) {
+TEST_F(AboutTabTest, TheMixerLabelSaysWhetherTheSoundServerAnswersWhenThePageShows) {
     const struct {
         const char* name;
         bool server;

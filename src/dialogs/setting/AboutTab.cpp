@@ -57,7 +57,9 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r, const QStrin
 AboutTab::AboutTab(QWidget* parent) : SettingTab(parent) {
     initLogo();
     // The logo, drawn at twice its size in pixels as on the splash screen, cut to the box.
-    QPixmap logo(QStringLiteral(":/logo.png"));
+    // Through an image: a pixmap loaded by its file name would stay in the pixmap cache after the
+    // dialog has gone.
+    QPixmap logo = QPixmap::fromImage(QImage(QStringLiteral(":/logo.png")));
     logo.setDevicePixelRatio(2);
     auto* picture2 = place(new QLabel(this), tw(120, 240, 3675, 2805), QStringLiteral("Picture2"));
     picture2->setAutoFillBackground(true);
@@ -101,9 +103,11 @@ AboutTab::AboutTab(QWidget* parent) : SettingTab(parent) {
     m_picture3 = whiteBox(this, tw(120, 3120, 7335, 1695), QStringLiteral("Picture3"));
     m_label13 = label(m_picture3, QString(), tw(120, 120, 7095, 255), QStringLiteral("Label13"));
     m_label13->setAlignment(Qt::AlignCenter);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(9.75);
-    m_label13->setFont(arial);
+    // 9.75 points in the dialog's own font: asking for Arial by name would bring in a further font
+    // family (some megabytes resident) for this one line.
+    QFont build = m_label13->font();
+    build.setPointSizeF(9.75);
+    m_label13->setFont(build);
     auto* line2 = place(new QFrame(m_picture3), QRect(0, 480 / 15, 7320 / 15, 1), QStringLiteral("Line2"));
     line2->setFrameShape(QFrame::HLine);
     line2->setFrameShadow(QFrame::Plain);
@@ -134,6 +138,21 @@ void AboutTab::load() {
     m_label6->setText(versionText(VOPAKI_VERSION_MAJOR, VOPAKI_VERSION_MINOR, VOPAKI_VERSION_REVISION));
     m_label13->setText(buildText(VOPAKI_VERSION_REVISION));
     showLinks(pages::aboutLinks(pages::built(), QCoreApplication::applicationDirPath()));
+    m_askedSystem = false;
+}
+
+void AboutTab::showEvent(QShowEvent* event) {
+    // The run-time components and the mixer are asked when the page is first shown, not when the
+    // dialog opens: that loads the desktop's and the sound server's libraries, which a dialog opened
+    // for another page need not carry.
+    if (!m_askedSystem) {
+        m_askedSystem = true;
+        askSystem();
+    }
+    SettingTab::showEvent(event);
+}
+
+void AboutTab::askSystem() {
     m_text8->setPlainText(runtimeversions::runtimeVersionLines().join(u'\n'));
     masterVolumeReady(); // opens the mixer the first time
     getVolume();         // and asks the server now: it may have come or gone since it last answered

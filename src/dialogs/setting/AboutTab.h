@@ -12,7 +12,8 @@ class QPlainTextEdit;
 
 // The About page: the logo with the version, the run-time components and their versions, whether the
 // master volume can be controlled, and the program's links. A link opens its address through the
-// command box's doCommand and then closes the dialog as 閉じる does.
+// command box's doCommand and then closes the dialog as 閉じる does. The components and the mixer are
+// asked each time a dialog first shows the page.
 class AboutTab : public SettingTab {
     Q_OBJECT
 public:
@@ -42,9 +43,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void askSystem();      // the run-time versions and the mixer
     void underline(int i); // -1: out of sight
+
+    bool m_askedSystem = false;
 
     QLabel* m_label6 = nullptr;
     QLabel* m_label13 = nullptr;

@@ -135,7 +135,7 @@ int Main(int argc, char** argv) {
         // screen comes only once even when this start is cut short.
         finishStartup();
         if (first == FirstWindow::Welcome) {
-            auto* welcome = new lecture;
+            auto* welcome = new lecture(menus.cmdApp);
             QObject::connect(welcome, &lecture::finished, welcome, showSplash);
             welcome->show();
         } else {

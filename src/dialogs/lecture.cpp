@@ -38,7 +38,7 @@ bool fits(const QLabel* l) {
 
 } // namespace
 
-lecture::lecture(QWidget* parent)
+lecture::lecture(QMenu* slotMenu, QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("lecture"));
@@ -48,7 +48,7 @@ lecture::lecture(QWidget* parent)
     f.setPixelSize(12);
     setFont(f);
     setFixedSize(6330 / 15, 3720 / 15);
-    build();
+    build(slotMenu);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // Opening: both pages in their place, the first one showing.
@@ -58,7 +58,7 @@ lecture::lecture(QWidget* parent)
     Picture2[1]->show();
 }
 
-void lecture::build() {
+void lecture::build(QMenu* slotMenu) {
     Picture1 = place(new QWidget(this), QRect(0, 0, 975 / 15, height()), QStringLiteral("Picture1"));
     Picture1->setAutoFillBackground(true);
     QPalette black = Picture1->palette();
@@ -89,7 +89,8 @@ void lecture::build() {
     QWidget* page2 = Picture2[0];
     Label1[0] = label(page2, QStringLiteral("　アイコンを登録するには"), tw(360, 240, 4875, 795),
                       QStringLiteral("Label1_0"));
-    Picture3[0] = place(makeSlotMenuPicture(page2), tw(0, 840, 1770, 2010), QStringLiteral("Picture3_0"));
+    Picture3[0] =
+        place(makeSlotMenuPicture(slotMenu, page2), tw(0, 840, 1770, 2010), QStringLiteral("Picture3_0"));
     Label2[0] = label(page2,
                       QStringLiteral("　登録したい部分で、右クリック。すると左のようなメニューが登場します。"
                                      "登録を押すと、登録画面がでてきます。また、登録したいアプリケーションの"

@@ -15,7 +15,8 @@ class lecture : public QWidget {
 public:
     static constexpr const char* kTitle = "- Welcome vopakidock !! - ";
 
-    explicit lecture(QWidget* parent = nullptr);
+    // `slotMenu` is the launcher's own slot menu, pictured on the second page.
+    explicit lecture(QMenu* slotMenu = nullptr, QWidget* parent = nullptr);
 
     // The black strip, the two pages (index 1 is the first page, 0 the second) and their parts.
     QWidget* Picture1 = nullptr;
@@ -35,15 +36,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void build();
+    void build(QMenu* slotMenu);
     bool m_finished = false;
 };
 
-// The slot menu as the second page pictures it: the launcher's own captions, drawn by the same kind
-// of menu, so that the picture always matches what a right click shows.
-QMenu* slotMenuForPicture(QWidget* parent);
-
 // The pages' pictures (lecture_pictures.cpp): the launcher parked at the screen's lower left, and
-// the slot menu.
+// the slot menu, drawn from the menu a right click on a slot shows so that the picture always
+// matches it (an empty picture without one).
 QWidget* makeHiddenWindowPicture(QWidget* parent);
-QWidget* makeSlotMenuPicture(QWidget* parent);
+QWidget* makeSlotMenuPicture(QMenu* slotMenu, QWidget* parent);

@@ -4,19 +4,10 @@
 #include "dialogs/lecture.h"
 #include "window/PackedPicture.h"
 #include "window/pictoform.h"
-#include "window/temppop.h"
 
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-
-QMenu* slotMenuForPicture(QWidget* parent) {
-    // A menu of the slot menu's own captions, drawn by the same style.
-    auto* menu = new QMenu(parent);
-    for (const QString& caption : temppop::slotMenuCaptions())
-        menu->addAction(caption);
-    return menu;
-}
 
 namespace {
 
@@ -68,10 +59,12 @@ private:
 // the screen's density and scaled down in one step, so its text stays clear.
 class SlotMenuPicture : public QWidget {
 public:
-    explicit SlotMenuPicture(QWidget* parent) : QWidget(parent) {}
+    SlotMenuPicture(QMenu* menu, QWidget* parent) : QWidget(parent), m_menu(menu) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!m_menu)
+            return;
         const qreal dpr = devicePixelRatioF();
         if (m_scaled.isNull() || m_scaledFor != dpr) {
             m_scaled = render(dpr);
@@ -84,16 +77,14 @@ protected:
 
 private:
     QImage render(qreal dpr) const {
-        QMenu* menu = slotMenuForPicture(nullptr);
-        menu->setFont(font());
-        menu->ensurePolished();
-        menu->adjustSize();
+        // The menu is not shown; its size is the one it pops up with.
+        m_menu->ensurePolished();
+        m_menu->adjustSize();
         const qreal over = 4 * dpr;
-        QImage big(menu->size() * over, QImage::Format_ARGB32_Premultiplied);
+        QImage big(m_menu->size() * over, QImage::Format_ARGB32_Premultiplied);
         big.setDevicePixelRatio(over);
         big.fill(Qt::transparent);
-        menu->render(&big, QPoint(), QRegion(), QWidget::DrawChildren);
-        delete menu;
+        m_menu->render(&big, QPoint(), QRegion(), QWidget::DrawChildren);
         // As large as the picture allows, never larger than the menu itself.
         const qreal fit =
             std::min({1.0, width() / qreal(big.width() / over), height() / qreal(big.height() / over)});
@@ -104,6 +95,7 @@ private:
         return scaled;
     }
 
+    QPointer<QMenu> m_menu;
     QImage m_scaled;
     qreal m_scaledFor = 0;
 };
@@ -114,6 +106,6 @@ QWidget* makeHiddenWindowPicture(QWidget* parent) {
     return new HiddenWindowPicture(parent);
 }
 
-QWidget* makeSlotMenuPicture(QWidget* parent) {
-    return new SlotMenuPicture(parent);
+QWidget* makeSlotMenuPicture(QMenu* slotMenu, QWidget* parent) {
+    return new SlotMenuPicture(slotMenu, parent);
 }

@@ -15,8 +15,6 @@ class temppop : public QWidget {
     Q_OBJECT
 public:
     explicit temppop(vopaki* launcher);
-    // The slot menu's captions, in its order (the welcome screen draws the same menu).
-    static QStringList slotMenuCaptions();
 
     // Start-up: each engine's name as the caption of its item; items of engines without a name hidden.
     void captionSearchMenu();

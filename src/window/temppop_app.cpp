@@ -10,15 +10,11 @@
 #include <QCursor>
 #include <QMenu>
 
-QStringList temppop::slotMenuCaptions() {
-    return {QStringLiteral("登録・変更"), QStringLiteral("登録削除"),
-            QStringLiteral("このソフトのホームページへ"), QStringLiteral("ターゲット")};
-}
-
 void temppop::buildSlotMenu() {
     cmdApp = new QMenu(this);
     cmdApp->setObjectName(QStringLiteral("cmdApp"));
-    const QStringList captions = slotMenuCaptions();
+    const QString captions[] = {QStringLiteral("登録・変更"), QStringLiteral("登録削除"),
+                                QStringLiteral("このソフトのホームページへ"), QStringLiteral("ターゲット")};
     for (int i = 0; i < 4; ++i) {
         cmdApps[i] = cmdApp->addAction(captions[i]);
         connect(cmdApps[i], &QAction::triggered, this, [this, i] { cmdAppsClick(i); });

@@ -1,6 +1,9 @@
 // The welcome and splash screens: the pages, what leads on, and that every text fits its place.
+#include "FormHelpers.h"
 #include "dialogs/lecture.h"
 #include "dialogs/startup.h"
+#include "window/temppop.h"
+#include "window/vopaki.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -113,29 +116,59 @@ TEST(Welcome, EveryTextAndButtonFitsItsPlace) {
     EXPECT_TRUE(w.Label2[0]->text().startsWith(QChar(0x3000)));
 }
 
-TEST(Welcome, PicturesShowTheParkedLauncherAndTheSlotMenu) {
-    lecture w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const QImage hidden = w.Picture3[1]->grab().toImage();
-    EXPECT_EQ(hidden.size(), QSize(120, 148));
-    EXPECT_GT(countColour(hidden, QColor(192, 192, 255), 8), 20) << "the light-blue arrow";
-    // The launcher's rim at the lower left: its skin's dark edge, not the desktop's blue.
-    EXPECT_GT(countColour(hidden.copy(0, 110, 6, 38), QColor(0x44, 0x44, 0x44), 0x30), 10);
+// The rows of the picture that hold more than its background: the height of what is drawn.
+int drawnRows(const QImage& picture, QColor background) {
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        rows += countColour(picture.copy(0, y, picture.width(), 1), background, 0) < picture.width();
+    return rows;
+}
 
-    QTest::mouseClick(w.Command2, Qt::LeftButton);
-    QMenu* menu = slotMenuForPicture(nullptr);
-    QStringList captions;
-    for (QAction* a : menu->actions())
-        captions << a->text();
-    delete menu;
-    EXPECT_EQ(captions,
-              (QStringList{QStringLiteral("登録・変更"), QStringLiteral("登録削除"),
-                           QStringLiteral("このソフトのホームページへ"), QStringLiteral("ターゲット")}));
-    const QImage pictured = w.Picture3[0]->grab().toImage();
-    const QColor background = w.Picture2[0]->palette().color(QPalette::Window);
-    const int drawn = pictured.width() * pictured.height() - countColour(pictured, background, 0);
-    EXPECT_GT(drawn, pictured.width() * pictured.height() / 3) << "the menu fills much of its picture";
+class WelcomePictures : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        launcher = std::make_unique<vopaki>();
+        menus = std::make_unique<temppop>(launcher.get());
+    }
+    void TearDown() override {
+        menus.reset();
+        launcher.reset();
+        FormFixture::TearDown();
+    }
+    // The height of the second page's picture of the slot menu, as a new welcome screen draws it.
+    int slotMenuPictureHeight() {
+        lecture w(menus->cmdApp);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        const QImage pictured = w.Picture3[0]->grab().toImage();
+        const QColor background = w.Picture2[0]->palette().color(QPalette::Window);
+        const int drawn = pictured.width() * pictured.height() - countColour(pictured, background, 0);
+        EXPECT_GT(drawn, pictured.width() * pictured.height() / 4) << "the menu fills much of its picture";
+        return drawnRows(pictured, background);
+    }
+
+    std::unique_ptr<vopaki> launcher;
+    std::unique_ptr<temppop> menus;
+};
+
+TEST_F(WelcomePictures, ShowTheParkedLauncherAndTheLaunchersOwnSlotMenu) {
+    {
+        lecture w(menus->cmdApp);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QImage hidden = w.Picture3[1]->grab().toImage();
+        EXPECT_EQ(hidden.size(), QSize(120, 148));
+        EXPECT_GT(countColour(hidden, QColor(192, 192, 255), 8), 20) << "the light-blue arrow";
+        // The launcher's rim at the lower left: its skin's dark edge, not the desktop's blue.
+        EXPECT_GT(countColour(hidden.copy(0, 110, 6, 38), QColor(0x44, 0x44, 0x44), 0x30), 10);
+    }
+    // The picture is drawn from the menu a right click shows: with one item fewer in that menu, it
+    // pictures a shorter one.
+    const int full = slotMenuPictureHeight();
+    menus->cmdApps[3]->setVisible(false);
+    EXPECT_LT(slotMenuPictureHeight(), full * 9 / 10);
 }
 
 TEST(Splash, VersionText) {

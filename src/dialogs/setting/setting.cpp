@@ -1,6 +1,7 @@
 // The settings dialog's frame: the panels, the tab column, opening and closing.
 #include "dialogs/setting/setting.h"
 
+#include "dialogs/setting/AboutTab.h"
 #include "dialogs/setting/ClipMemoTab.h"
 #include "dialogs/setting/CommandTab.h"
 #include "dialogs/setting/GeneralTab.h"
@@ -37,6 +38,8 @@ SettingTab* makeTab(int panel, QWidget* parent, vopaki* launcher) {
         return new SearchEngineTab(parent);
     case settingForm::Skin:
         return new SkinTab(parent, launcher);
+    case settingForm::About:
+        return new AboutTab(parent);
     default:
         return new SettingTab(parent);
     }

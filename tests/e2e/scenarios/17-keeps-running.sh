@@ -7,8 +7,8 @@
 # question of a file dropped on a folder slot. Dialogs: the run-a-file button's file dialog, cancelled
 # and confirmed; the registration dialog of an empty slot, cancelled by Escape and by its キャンセル
 # button; the ClipMemo edit dialog, closed by Escape, キャンセル and 登録; the settings dialog, closed
-# by 閉じる and by Escape, and its question about unsaved skin changes, answered by Escape, a click
-# and Enter.
+# by 閉じる, by Escape and by a link of its About page, and its question about unsaved skin changes,
+# answered by Escape, a click and Enter.
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
@@ -138,9 +138,9 @@ done
 
 check "nothing was written over the settings" cmp -s "$ART/settings-before.ini" "$ini"
 
-# --- the settings dialog: 閉じる and Escape close it (writing the settings it shows); the launcher,
-# out of sight while it is open, comes back ---------------------------------------------------------
-for how in click-close Escape; do
+# --- the settings dialog: 閉じる, Escape and a link of its About page close it (writing the settings
+# it shows); the launcher, out of sight while it is open, comes back --------------------------------
+for how in click-close Escape link; do
     what="the settings dialog, $how"
     click_at 11 $((WY + 265))
     if check "$what: the dialog shows" wait_box 設定; then
@@ -150,6 +150,12 @@ for how in click-close Escape; do
         click-close)
             # 閉じる: 97 x 33 at (520, 288) in the dialog
             read_geometry "$BOX" && click_at $((WX + 568)) $((WY + 304))
+            ;;
+        link)
+            # The tab button "About , HELP" at (526, 184) in the dialog, then the home page's link, the
+            # first row of the page's links at (136, 248) or right of it. The guide is not beside this
+            # copy of the program: nothing opens, and the dialog closes all the same.
+            read_geometry "$BOX" && click_at $((WX + 526)) $((WY + 184)) && click_at $((WX + 160)) $((WY + 255))
             ;;
         esac
         check "$what: the dialog closes" wait_until 3 window_gone "$BOX"

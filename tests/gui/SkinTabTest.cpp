@@ -427,7 +427,7 @@ TEST_F(SkinTabTest, ClosingWithUnsavedSkinChangesAsksWhicheverPanelIsInFront) {
             EXPECT_EQ(d->Command5_Click(), !c.asks) << what.toStdString();
             if (!c.asks) {
                 EXPECT_TRUE(shown.isEmpty()) << what.toStdString();
-                QTRY_VERIFY(alive.isNull());
+                EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
                 continue;
             }
             ASSERT_EQ(shown.size(), 1) << what.toStdString();
@@ -438,7 +438,7 @@ TEST_F(SkinTabTest, ClosingWithUnsavedSkinChangesAsksWhicheverPanelIsInFront) {
             EXPECT_TRUE(d->isVisible()) << "No keeps the dialog open: " << what.toStdString();
             answers = {QMessageBox::Yes};
             EXPECT_TRUE(d->Command5_Click()) << what.toStdString();
-            QTRY_VERIFY(alive.isNull());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
             // Yes drops the changes: the saved skin and colours stay.
             EXPECT_EQ(getIniString("Setting", "skinfile", {}), skinfile) << what.toStdString();
             EXPECT_EQ(AppConfig.statuswordscolor.color(), status.color()) << what.toStdString();

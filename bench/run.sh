@@ -86,6 +86,10 @@ echo "== settings dialog painted and closed, its memory ($dialog_runs runs of ea
 DISPLAY=$display XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_setting" --runs "$dialog_runs" \
   | tee "$work/setting.txt"
 
+echo "== skin tab: a list click to the preview painted, saving to the launcher re-shaped ($dialog_runs runs of each; display $display)"
+DISPLAY=$display XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_skin" --runs "$dialog_runs" \
+  | tee "$work/skin.txt"
+
 echo "== files dragged over the grid and dropped on an empty slot"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/bench_drop" | tee "$work/drop.txt"
 
@@ -312,6 +316,21 @@ if [ "$write" = 1 ]; then
       $0 == "<!-- /setting figures -->" { while ((getline l < tf) > 0) print l; skip = 0 }
       !skip { print }
       $0 == "<!-- setting figures -->" { skip = 1 }
+    ' "$doc" >"$work/doc" && cat "$work/doc" >"$doc"
+  fi
+  # The skin tab's figures too.
+  if grep -q '^<!-- skin figures -->$' "$doc"; then
+    awk '$1 == "RESULT" { v[$2] = $3 }
+      END {
+        printf "| A click on a 180 × 309 bitmap in the list of the skin tab to the preview painted with it (median of %s) | — | %.2f ms | a plain QLabel shown the same bitmap read by QImageReader: %.2f ms | %.2f × | — |\n", \
+          v["skin.runs"], v["skin.list_click_ms"], v["skin.label_ms"], v["skin.list_click_ms"] / v["skin.label_ms"]
+        printf "| スキン設定を保存する to the settings written and the launcher window re-shaped and painted with the skin (median) | — | %.2f ms | a bare window of the same size given the same picture and outline: %.2f ms | %.2f × | — |\n", \
+          v["skin.save_ms"], v["skin.bare_shape_ms"], v["skin.save_ms"] / v["skin.bare_shape_ms"]
+      }' "$work/skin.txt" >"$work/skin-table"
+    awk -v tf="$work/skin-table" '
+      $0 == "<!-- /skin figures -->" { while ((getline l < tf) > 0) print l; skip = 0 }
+      !skip { print }
+      $0 == "<!-- skin figures -->" { skip = 1 }
     ' "$doc" >"$work/doc" && cat "$work/doc" >"$doc"
   fi
 fi

@@ -8,6 +8,11 @@ bash scripts/deps.sh
 echo "== format"
 files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench tools -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror $files
+# Qt Test's checking macros report to Qt Test, not to GoogleTest: in our tests a failing one passes.
+if grep -nE '\b(QTRY_[A-Z_]+|QVERIFY[A-Z_0-9]*|QCOMPARE[A-Z_]*)\(' $(git ls-files 'tests/*.cpp' 'tests/*.h'); then
+  echo "use EXPECT_TRUE(QTest::qWaitFor(...)) and GoogleTest's checks instead of Qt Test's macros"
+  exit 1
+fi
 
 echo "== build"
 bash scripts/build.sh build

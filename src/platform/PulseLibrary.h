@@ -7,6 +7,7 @@
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
 #include <pulse/operation.h>
+#include <pulse/version.h>
 #include <pulse/volume.h>
 
 // The client library is loaded when the mixer is first needed, not with the program: a launcher
@@ -33,7 +34,8 @@
     X(pa_operation_unref)                                                                                    \
     X(pa_cvolume_valid)                                                                                      \
     X(pa_cvolume_set)                                                                                        \
-    X(pa_cvolume_avg)
+    X(pa_cvolume_avg)                                                                                        \
+    X(pa_get_library_version)
 
 struct PulseLibrary {
     static constexpr const char* kSoname = "libpulse.so.0";

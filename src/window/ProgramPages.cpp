@@ -4,6 +4,8 @@
 #include "items/Module1.h"
 #include "items/ShellOpen.h"
 
+#include <QUrl>
+
 namespace pages {
 
 QString resolve(const QString& address, const QString& programFolder) {
@@ -28,6 +30,34 @@ QString homePage(const QString& programFolder) {
 QString help(const QString& programFolder) {
     const QString set = QString::fromUtf8(kHelpAddress);
     return set.isEmpty() ? helpOf(homePage(programFolder)) : resolve(set, programFolder);
+}
+
+QString authors() {
+    return QString::fromUtf8(kAuthors);
+}
+
+Deployment built() {
+    return {QString::fromUtf8(kHomePageAddress), QString::fromUtf8(kSiteAddress),
+            QString::fromUtf8(kSkinsAddress), QString::fromUtf8(kMailAddress), authors()};
+}
+
+QList<Link> aboutLinks(const Deployment& d, const QString& programFolder) {
+    QList<Link> links;
+    if (!d.site.isEmpty()) {
+        const QString host = QUrl(d.site).host();
+        links.append({0, host.isEmpty() ? d.site : host, d.site});
+    }
+    if (!d.homePage.isEmpty())
+        links.append({1, QStringLiteral("vopakidock Help Page"), resolve(d.homePage, programFolder)});
+    const QString folder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
+    links.append({2, QStringLiteral("vopakidock skin files"),
+                  d.skins.isEmpty() ? folder : resolve(d.skins, programFolder)});
+    if (!d.mail.isEmpty())
+        links.append({3, QStringLiteral("mail to ") + d.authors,
+                      d.mail.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)
+                          ? d.mail
+                          : QStringLiteral("mailto:") + d.mail});
+    return links;
 }
 
 } // namespace pages

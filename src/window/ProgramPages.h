@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The program's own pages: its home page and its help, as addresses the command box can open.
@@ -17,5 +18,26 @@ QString helpOf(const QString& homePage);
 // The built-in addresses, resolved for the program folder.
 QString homePage(const QString& programFolder);
 QString help(const QString& programFolder);
+
+// The makers' names, as set at build time.
+QString authors();
+
+// What the About page links to, as set at build time (empty: not set).
+struct Deployment {
+    QString homePage, site, skins, mail, authors;
+};
+Deployment built();
+
+// One link row of the About page: its number (0 the web site, 1 the home page, 2 the skin files,
+// 3 the mail link), its title and the address it shows and opens.
+struct Link {
+    int row;
+    QString title, address;
+};
+
+// The About page's links, top to bottom, for the program folder: the web site (titled with its host),
+// the home page, the page of skin files (the program's folder when none is set) and "mailto:" with the
+// mail address. A link without an address is left out.
+QList<Link> aboutLinks(const Deployment& d, const QString& programFolder);
 
 } // namespace pages

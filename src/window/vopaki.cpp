@@ -14,7 +14,6 @@
 #include "settings/INICont.h"
 #include "settings/SettingKeys.h"
 #include "window/Grid.h"
-#include "window/PackedPicture.h"
 #include "window/Skin.h"
 #include "window/SlotActions.h"
 #include "window/pictoform.h"
@@ -139,11 +138,11 @@ void vopaki::load() {
     connect(this, &vopaki::settingsRequested, this, [this] { openSetting(this); });
     {
         // Of the base shape only its outline and size are kept.
-        const QImage rootpic = loadPackedPicture(QStringLiteral(":/shape.raw"));
+        const QImage rootpic = loadBaseShape();
         m_baseSize = rootpic.size();
         m_baseRegion = pictureToRegion(rootpic);
     }
-    m_picture1 = loadPackedPicture(QStringLiteral(":/skin.raw"));
+    m_picture1 = loadBuiltInSkin();
     setFixedSize(m_baseSize);
 
     // The top: the stored one, or worked out from the panels; always on the screen.
@@ -152,17 +151,10 @@ void vopaki::load() {
     top = initialTopTwips(top, screen.height() * kTwipsPerPixel, heightTwips(), taskbar());
     m_topTw = clampTopTwips(top, screen, m_baseSize.height());
 
-    applySkin();
-    m_shape = m_baseRegion.united(pictureToRegion(m_picture2));
-    // The outline goes to the X window itself. Given to the widget, it would also clip every
-    // painting to its hundreds of rectangles, which costs more than drawing the whole face, whose
-    // parts outside the outline never reach the screen.
-    createWinId();
-    windowHandle()->setMask(m_shape);
+    applySkin(chooseSkin(AppConfig.skinfile, m_picture1));
     closeWindow();
     setTopMost(true);
     placeControls();
-    drawFace(kHighlightNone, 0);
     launch::setStatusHandler([this](const QString& text) { setStatus(text); });
     watchScreen();
     registerHotkeys();
@@ -195,9 +187,18 @@ void vopaki::resolvePendingIcons(int32_t from) {
         QTimer::singleShot(0, this, [this, to] { resolvePendingIcons(to + 1); });
 }
 
-void vopaki::applySkin() {
-    m_picture2 = chooseSkin(AppConfig.skinfile, m_picture1);
+void vopaki::applySkin(const QImage& skin) {
+    m_picture2 = skin;
+    m_shape = m_baseRegion.united(pictureToRegion(m_picture2));
+    // The outline goes to the X window itself. Given to the widget, it would also clip every
+    // painting to its hundreds of rectangles, which costs more than drawing the whole face, whose
+    // parts outside the outline never reach the screen.
+    createWinId();
+    windowHandle()->setMask(m_shape);
+    if (m_text1) // else they take the colours when they are made
+        applyColours();
     clearFace();
+    drawFace(kHighlightNone, 0);
 }
 
 void vopaki::clearFace() {

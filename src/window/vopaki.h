@@ -63,6 +63,7 @@ public:
     // What the window is made of, for those who draw on it and for tests.
     const QImage& face() const { return m_face; }
     const QImage& skin() const { return m_picture2; }
+    const QImage& builtInSkin() const { return m_picture1; }
     const QRegion& shape() const { return m_shape; }
     const Layout& layout() const { return m_layout; }
     // The command box and the status line (made when first needed).
@@ -70,6 +71,10 @@ public:
     QLabel* Label2();
     QWidget* dragFrame(int i) const { return m_shape1[i]; }
     bool hidingTimerActive() const { return m_timer1.isActive(); }
+
+    // Gives the window a skin picture, the outline of that picture joined with the base shape, and the
+    // colours of AppConfig, and draws its face again. Start-up and the skin editor both use it.
+    void applySkin(const QImage& skin);
 
     // The panel the desktop reserves on the screen the window is on, as a taskbar record.
     TaskbarPos taskbar() const;
@@ -132,7 +137,6 @@ protected:
 private:
     QScreen* currentScreen() const;
     void moveTwips(int leftTw, int topTw);
-    void applySkin();
     void applyColours();
     void createTextControls();
     void afterFirstPaint();

@@ -52,17 +52,19 @@ void enter() {
     qputenv("PATH", (binDir() + ":" + qEnvironmentVariable("PATH")).toUtf8());
     QFile::link(recorderPath(), binDir() + "/vopaki-recorder");
 
-    // The recorder opens folders, text files, web pages and web addresses.
+    // The recorder opens folders, text files, bitmaps, web pages, web addresses and mail links.
     writeBytes(r + "/home/.local/share/applications/vopaki-recorder.desktop",
                "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorderPath().toUtf8() +
-                   " %u\nMimeType=inode/directory;text/plain;text/html;x-scheme-handler/"
-                   "http;x-scheme-handler/https;\n"
+                   " %u\nMimeType=inode/directory;text/plain;text/html;image/bmp;x-scheme-handler/"
+                   "http;x-scheme-handler/https;x-scheme-handler/mailto;\n"
                    "NoDisplay=true\n");
     writeBytes(r + "/home/.config/mimeapps.list",
                "[Default Applications]\ninode/directory=vopaki-recorder.desktop\n"
                "text/plain=vopaki-recorder.desktop\ntext/html=vopaki-recorder.desktop\n"
+               "image/bmp=vopaki-recorder.desktop\n"
                "x-scheme-handler/http=vopaki-recorder.desktop\n"
-               "x-scheme-handler/https=vopaki-recorder.desktop\n");
+               "x-scheme-handler/https=vopaki-recorder.desktop\n"
+               "x-scheme-handler/mailto=vopaki-recorder.desktop\n");
 }
 
 QList<Record> records() {

@@ -179,7 +179,8 @@ TEST_F(AddiconTest, ClickOnAnEmptySlotOpensTheDialogAndEitherButtonBringsTheLaun
             click(d, "Command2");
         EXPECT_FALSE(d->isVisible());
         EXPECT_TRUE(w.isVisible()) << how;
-        QTRY_VERIFY(alive.isNull()); // each opening starts from a fresh dialog
+        // Each opening starts from a fresh dialog.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
         EXPECT_EQ(openRegistrationDialog(), nullptr);
     }
     EXPECT_TRUE(section("item_3").isEmpty());

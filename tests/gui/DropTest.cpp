@@ -65,7 +65,7 @@ protected:
         QApplication::sendEvent(w.get(), &dropped);
         lastDropAction = dropped.dropAction();
         lastDropAccepted = dropped.isAccepted();
-        QTRY_VERIFY(!w->dropHolds());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->dropHolds(); }));
     }
     void dropFilesOn(int slot, const QStringList& paths) {
         auto data = filesData(paths);

@@ -161,7 +161,7 @@ TEST_F(SettingTest, TheSettingsButtonOpensOneDialogThatHidesTheLauncherUntilé–‰ã
         EXPECT_FALSE(d->isVisible());
         EXPECT_TRUE(w.isVisible()) << how;
         EXPECT_TRUE(w.isEnabled());
-        QTRY_VERIFY(alive.isNull()); // each opening loads a fresh dialog
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); })); // each opening loads a fresh dialog
         EXPECT_EQ(openSettingDialog(), nullptr);
     }
     EXPECT_TRUE(shown.isEmpty());

@@ -123,7 +123,7 @@ TEST_F(TemppopTest, RegisterOrChangeOpensTheRegistrationDialogForTheSlot) {
     EXPECT_FALSE(w->isVisible()) << "the launcher is out of sight while the dialog is open";
     EXPECT_FALSE(w->windowOpen());
     dialog->Command2_Click();
-    QTRY_VERIFY(openRegistrationDialog() == nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openRegistrationDialog() == nullptr; }));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(appItems[5].appPath, sandbox::recorderPath()) << "cancelled: nothing changed";
 }

@@ -79,7 +79,7 @@ TEST(Welcome, StartButtonLeadsOnOnceAndCloses) {
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(finished.count(), 1);
-    QTRY_VERIFY(w.isNull()); // unloaded
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); })); // unloaded
 }
 
 TEST(Welcome, ClosedFromOutsideStillLeadsOnOnce) {
@@ -91,7 +91,7 @@ TEST(Welcome, ClosedFromOutsideStillLeadsOnOnce) {
     QSignalSpy finished(w.data(), &lecture::finished);
     w->close();
     EXPECT_EQ(finished.count(), 1);
-    QTRY_VERIFY(w.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }
 
 TEST(Welcome, EveryTextAndButtonFitsItsPlace) {
@@ -193,7 +193,7 @@ TEST(Splash, TimerFiresOnceAfter1300msAndTheSplashGoes) {
         ++ticks;
         at = clock.elapsed();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.isNull(); }, 10000));
     EXPECT_EQ(ticks, 1);
     EXPECT_GE(at, startup::kShowMs);
     QTest::qWait(1500); // a second tick would have come by now, had the timer kept running
@@ -206,7 +206,7 @@ TEST(Splash, ClosedFromOutsideLeadsOnAtOnceAndOnlyOnce) {
     QSignalSpy finished(s.data(), &startup::finished);
     s->close();
     EXPECT_EQ(finished.count(), 1);
-    QTRY_VERIFY(s.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.isNull(); }));
     QTest::qWait(startup::kShowMs + 300);
     EXPECT_EQ(finished.count(), 1);
 }

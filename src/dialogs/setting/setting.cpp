@@ -1,10 +1,12 @@
 // The settings dialog's frame: the panels, the tab column, opening and closing.
 #include "dialogs/setting/setting.h"
 
+#include "dialogs/setting/AboutTab.h"
 #include "dialogs/setting/ClipMemoTab.h"
 #include "dialogs/setting/CommandTab.h"
 #include "dialogs/setting/GeneralTab.h"
 #include "dialogs/setting/SearchEngineTab.h"
+#include "dialogs/setting/SkinTab.h"
 #include "settings/AppConfig.h"
 #include "window/vopaki.h"
 
@@ -24,7 +26,7 @@ namespace {
 QPointer<settingForm> g_open;
 
 // The panel of each number; a panel without its own class yet stays empty.
-SettingTab* makeTab(int panel, QWidget* parent) {
+SettingTab* makeTab(int panel, QWidget* parent, vopaki* launcher) {
     switch (panel) {
     case settingForm::General:
         return new GeneralTab(parent);
@@ -34,6 +36,10 @@ SettingTab* makeTab(int panel, QWidget* parent) {
         return new ClipMemoTab(parent);
     case settingForm::SearchEngines:
         return new SearchEngineTab(parent);
+    case settingForm::Skin:
+        return new SkinTab(parent, launcher);
+    case settingForm::About:
+        return new AboutTab(parent);
     default:
         return new SettingTab(parent);
     }
@@ -70,7 +76,8 @@ settingForm::settingForm(vopaki* launcher)
     f.setPixelSize(12); // the places of the panels are made for a 12-pixel font
     setFont(f);
     for (int i = 0; i < kPanelCount; ++i) {
-        m_fre[size_t(i)] = place(makeTab(i, this), tw(0, 0, 7575, 4935), QStringLiteral("fre_%1").arg(i));
+        m_fre[size_t(i)] =
+            place(makeTab(i, this, launcher), tw(0, 0, 7575, 4935), QStringLiteral("fre_%1").arg(i));
         m_fre[size_t(i)]->setVisible(false);
     }
     m_frame11 = place(new QGroupBox(this), tw(7680, 0, 1695, 4935), QStringLiteral("Frame11"));

@@ -31,6 +31,7 @@ public:
     SettingTab* tab(int panel) const { return m_fre[size_t(panel)]; }
     QRadioButton* tabButton(int panel) const { return m_option3[size_t(panel)]; }
     int32_t maxiconAtOpen() const { return m_maxiconAtOpen; }
+    vopaki* launcher() const { return m_launcher; }
 
     // A click on the tab button of `panel`.
     void Option3_Click(int panel);

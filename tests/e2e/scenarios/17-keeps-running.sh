@@ -7,7 +7,8 @@
 # question of a file dropped on a folder slot. Dialogs: the run-a-file button's file dialog, cancelled
 # and confirmed; the registration dialog of an empty slot, cancelled by Escape and by its キャンセル
 # button; the ClipMemo edit dialog, closed by Escape, キャンセル and 登録; the settings dialog, closed
-# by 閉じる and by Escape.
+# by 閉じる, by Escape and by a link of its About page, and its question about unsaved skin changes,
+# answered by Escape, a click and Enter.
 
 # shellcheck source=tests/e2e/lib_desktop.sh
 source "$E2E_SRC/tests/e2e/lib_desktop.sh"
@@ -137,9 +138,9 @@ done
 
 check "nothing was written over the settings" cmp -s "$ART/settings-before.ini" "$ini"
 
-# --- the settings dialog: 閉じる and Escape close it (writing the settings it shows); the launcher,
-# out of sight while it is open, comes back ---------------------------------------------------------
-for how in click-close Escape; do
+# --- the settings dialog: 閉じる, Escape and a link of its About page close it (writing the settings
+# it shows); the launcher, out of sight while it is open, comes back --------------------------------
+for how in click-close Escape link; do
     what="the settings dialog, $how"
     click_at 11 $((WY + 265))
     if check "$what: the dialog shows" wait_box 設定; then
@@ -150,12 +151,46 @@ for how in click-close Escape; do
             # 閉じる: 97 x 33 at (520, 288) in the dialog
             read_geometry "$BOX" && click_at $((WX + 568)) $((WY + 304))
             ;;
+        link)
+            # The tab button "About , HELP" at (526, 184) in the dialog, then the home page's link, the
+            # first row of the page's links at (136, 248) or right of it. The guide is not beside this
+            # copy of the program: nothing opens, and the dialog closes all the same.
+            read_geometry "$BOX" && click_at $((WX + 526)) $((WY + 184)) && click_at $((WX + 160)) $((WY + 255))
+            ;;
         esac
         check "$what: the dialog closes" wait_until 3 window_gone "$BOX"
         check "$what: the launcher is back" wait_until 3 window_viewable "$WIN"
     fi
     goes_on_after "$what"
 done
+
+# --- the settings dialog's question about unsaved skin changes: Escape and a click on No keep the
+# dialog open, Enter (Yes) closes it and drops the change ------------------------------------------
+what="the unsaved-skin question"
+click_at 11 $((WY + 265))
+if check "$what: the dialog shows" wait_box 設定; then
+    dialog=$BOX
+    read_geometry "$dialog"
+    dx=$WX dy=$WY
+    click_at $((dx + 526)) $((dy + 24 + 32 * 3)) # the tab スキン設定
+    click_at $((dx + 345)) $((dy + 212))          # the "Text Box" red bar's left arrow: a change
+    for how in Escape click Return; do
+        click_at $((dx + 568)) $((dy + 304)) # 閉じる
+        if check "$what, $how: the question shows" wait_box "vopakidock - 確認"; then
+            [ $how == Escape ] && screenshot skin-question
+            dismiss "$BOX" $how
+            check "$what, $how: the question closes" wait_until 3 window_gone "$BOX"
+        fi
+        if [ $how == Return ]; then
+            check "$what, Yes: the dialog closes" wait_until 3 window_gone "$dialog"
+        else
+            check "$what, No: the dialog stays open" holds 0.5 window_viewable "$dialog"
+        fi
+    done
+    check "$what: the launcher is back" wait_until 3 window_viewable "$WIN"
+    check "$what: the change was not written" not grep -qi '^textboxcolorr=' "$ini"
+fi
+goes_on_after "$what"
 
 # --- the ClipMemo edit dialog: Escape and キャンセル close it, and 登録 with a text ------------------------
 # shellcheck source=tests/e2e/lib_clipmemo.sh

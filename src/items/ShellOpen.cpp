@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -52,9 +51,19 @@ QStringList splitCommandLine(const QString& commandLine) {
     return out;
 }
 
+// A letter, then at least one more of letters, digits, "+", "." and "-", then ":" (one letter and ":" is a
+// drive, not a scheme). Scanned by hand: a regular expression brings in its engine (about 0.5 MB) for this.
 bool hasUriScheme(const QString& text) {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    return scheme.match(text).hasMatch();
+    auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    if (text.isEmpty() || !letter(text[0].unicode()))
+        return false;
+    qsizetype i = 1;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!letter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'.' && c != u'-')
+            break;
+    }
+    return i >= 2 && i < text.size() && text[i] == u':';
 }
 
 StartResult startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {

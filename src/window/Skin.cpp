@@ -168,10 +168,13 @@ QStringList listSkinFiles(const QStringList& folders) {
     for (const QString& folder : folders) {
         if (folder.isEmpty())
             continue;
-        // Plain files and links to them; FIFOs, devices and folders named so are not offered.
-        const QDir dir(folder, QStringLiteral("*.bmp"), QDir::NoSort, QDir::Files);
-        for (const QFileInfo& file : dir.entryInfoList())
-            byName.insert(file.fileName(), file.absoluteFilePath());
+        // Plain files and links to them; FIFOs, devices and folders named so are not offered. The name is
+        // compared by hand: a name filter of QDir brings in the regular expression engine (about 0.5 MB).
+        const QDir dir(folder, QString(), QDir::NoSort, QDir::Files);
+        for (const QFileInfo& file : dir.entryInfoList()) {
+            if (file.fileName().endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+                byName.insert(file.fileName(), file.absoluteFilePath());
+        }
     }
     QStringList names = byName.keys();
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {

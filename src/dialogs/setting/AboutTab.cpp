@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -58,8 +59,10 @@ AboutTab::AboutTab(QWidget* parent) : SettingTab(parent) {
     initLogo();
     // The logo, drawn at twice its size in pixels as on the splash screen, cut to the box.
     // Through an image: a pixmap loaded by its file name would stay in the pixmap cache after the
-    // dialog has gone.
-    QPixmap logo = QPixmap::fromImage(QImage(QStringLiteral(":/logo.png")));
+    // dialog has gone. Read by the PNG reader alone: left to guess, Qt loads every image plugin (2 MB).
+    QImageReader reader(QStringLiteral(":/logo.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap logo = QPixmap::fromImage(reader.read());
     logo.setDevicePixelRatio(2);
     auto* picture2 = place(new QLabel(this), tw(120, 240, 3675, 2805), QStringLiteral("Picture2"));
     picture2->setAutoFillBackground(true);

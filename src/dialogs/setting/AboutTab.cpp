@@ -57,18 +57,12 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r, const QStrin
 
 AboutTab::AboutTab(QWidget* parent) : SettingTab(parent) {
     initLogo();
-    // The logo, drawn at twice its size in pixels as on the splash screen, cut to the box.
-    // Through an image: a pixmap loaded by its file name would stay in the pixmap cache after the
-    // dialog has gone. Read by the PNG reader alone: left to guess, Qt loads every image plugin (2 MB).
-    QImageReader reader(QStringLiteral(":/logo.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    QPixmap logo = QPixmap::fromImage(reader.read());
-    logo.setDevicePixelRatio(2);
+    // The logo is put in when the page is first shown (showLogo).
     auto* picture2 = place(new QLabel(this), tw(120, 240, 3675, 2805), QStringLiteral("Picture2"));
+    m_picture2 = picture2;
     picture2->setAutoFillBackground(true);
     paint(picture2, QPalette::Window, Qt::white);
     picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture2->setPixmap(logo);
 
     m_label6 = label(picture2, QString(), tw(0, 1440, 3495, 255), QStringLiteral("Label6"));
     m_label6->setAlignment(Qt::AlignCenter);
@@ -151,8 +145,21 @@ void AboutTab::showEvent(QShowEvent* event) {
     if (!m_askedSystem) {
         m_askedSystem = true;
         askSystem();
+        showLogo();
     }
     SettingTab::showEvent(event);
+}
+
+void AboutTab::showLogo() {
+    // Drawn at twice its size in pixels as on the splash screen, cut to the box. Decoding it costs
+    // about 3 ms, which a dialog opened for another page need not spend. Through an image: a pixmap
+    // loaded by its file name would stay in the pixmap cache after the dialog has gone. Read by the PNG
+    // reader alone: left to guess, Qt loads every image plugin (2 MB).
+    QImageReader reader(QStringLiteral(":/logo.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap logo = QPixmap::fromImage(reader.read());
+    logo.setDevicePixelRatio(2);
+    m_picture2->setPixmap(logo);
 }
 
 void AboutTab::askSystem() {

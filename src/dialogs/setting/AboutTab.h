@@ -46,7 +46,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void askSystem();      // the run-time versions and the mixer
+    void askSystem(); // the run-time versions and the mixer
+    void showLogo();
     void underline(int i); // -1: out of sight
 
     bool m_askedSystem = false;
@@ -55,6 +56,7 @@ private:
     QLabel* m_label13 = nullptr;
     QPlainTextEdit* m_text8 = nullptr;
     QLabel* m_label17 = nullptr;
+    QLabel* m_picture2 = nullptr;
     QWidget* m_picture3 = nullptr;
     std::array<QLabel*, kLinkCount> m_label14{};
     std::array<QLabel*, kLinkCount> m_label19{};

@@ -2,7 +2,7 @@
 // left, and the slot menu. Both are painted at the screen's own density, so they stay sharp when the
 // desktop scales.
 #include "dialogs/lecture.h"
-#include "window/PackedPicture.h"
+#include "window/Skin.h"
 #include "window/pictoform.h"
 
 #include <QMenu>
@@ -17,8 +17,8 @@ class HiddenWindowPicture : public QWidget {
 public:
     explicit HiddenWindowPicture(QWidget* parent) : QWidget(parent) {
         // The launcher's own skin, cut to its outline.
-        const QImage shape = loadPackedPicture(QStringLiteral(":/shape.raw"));
-        const QImage skin = loadPackedPicture(QStringLiteral(":/skin.raw"));
+        const QImage shape = loadBaseShape();
+        const QImage skin = loadBuiltInSkin();
         m_launcher = QImage(shape.size(), QImage::Format_ARGB32_Premultiplied);
         m_launcher.fill(Qt::transparent);
         QPainter p(&m_launcher);

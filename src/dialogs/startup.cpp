@@ -1,18 +1,15 @@
 // The splash screen: the logo and the version on black, for one tick of its timer.
 #include "dialogs/startup.h"
 
+#include "dialogs/Logo.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
-static void initLogo() {
-    Q_INIT_RESOURCE(logo);
-}
-
 startup::startup(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    initLogo();
     setObjectName(QStringLiteral("startup"));
     setWindowTitle(QStringLiteral("vopakidock startup"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -22,9 +19,7 @@ startup::startup(QWidget* parent)
     setPalette(black);
     setAutoFillBackground(true);
 
-    // The logo is drawn at twice its size in pixels: sharp on screens of either density.
-    QPixmap logo(QStringLiteral(":/logo.png"));
-    logo.setDevicePixelRatio(2);
+    const QPixmap logo = productLogo();
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setPixmap(logo);

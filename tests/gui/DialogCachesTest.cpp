@@ -1,6 +1,7 @@
 // What the dialogs leave behind, in a process of its own: what an earlier test loaded (the image format
 // plugins above all) would hide what these look for.
 #include "dialogs/DialogCaches.h"
+#include "dialogs/Logo.h"
 
 #include "Sandbox.h"
 
@@ -64,6 +65,15 @@ TEST(DialogCaches, AGroupBoxFrameLoadsNoImagePlugin) {
         dialog.grab();
     }
     settle();
+    EXPECT_FALSE(imagePluginLoaded());
+}
+
+// The logo of the splash screen and the About page is read by the PNG reader alone.
+TEST(DialogCaches, TheLogoLoadsNoImagePlugin) {
+    ASSERT_FALSE(imagePluginLoaded());
+    const QPixmap logo = productLogo();
+    EXPECT_FALSE(logo.isNull());
+    EXPECT_EQ(logo.devicePixelRatio(), 2);
     EXPECT_FALSE(imagePluginLoaded());
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/setting/AboutTab.h"
 
+#include "dialogs/Logo.h"
 #include "dialogs/setting/setting.h"
 #include "platform/RuntimeVersions.h"
 #include "services/mVolCtrl.h"
@@ -9,7 +10,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -17,11 +17,6 @@
 #include <algorithm>
 
 using namespace settinglayout;
-
-// Outside the unnamed namespace: the macro declares the resource's function where it stands.
-static void initLogo() {
-    Q_INIT_RESOURCE(logo);
-}
 
 namespace {
 
@@ -56,7 +51,6 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r, const QStrin
 } // namespace
 
 AboutTab::AboutTab(QWidget* parent) : SettingTab(parent) {
-    initLogo();
     // The logo is put in when the page is first shown (showLogo).
     auto* picture2 = place(new QLabel(this), tw(120, 240, 3675, 2805), QStringLiteral("Picture2"));
     m_picture2 = picture2;
@@ -151,15 +145,9 @@ void AboutTab::showEvent(QShowEvent* event) {
 }
 
 void AboutTab::showLogo() {
-    // Drawn at twice its size in pixels as on the splash screen, cut to the box. Decoding it costs
-    // about 3 ms, which a dialog opened for another page need not spend. Through an image: a pixmap
-    // loaded by its file name would stay in the pixmap cache after the dialog has gone. Read by the PNG
-    // reader alone: left to guess, Qt loads every image plugin (2 MB).
-    QImageReader reader(QStringLiteral(":/logo.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    QPixmap logo = QPixmap::fromImage(reader.read());
-    logo.setDevicePixelRatio(2);
-    m_picture2->setPixmap(logo);
+    // Cut to the box. Decoding it costs about 3 ms, which a dialog opened for another page need not
+    // spend.
+    m_picture2->setPixmap(productLogo());
 }
 
 void AboutTab::askSystem() {

@@ -42,29 +42,19 @@ bool hasPicture(const QImage& image) {
     return false;
 }
 
-class AddiconTest : public FormFixture {
+class AddiconTest : public AnsweredFormFixture {
 protected:
     void SetUp() override {
-        FormFixture::SetUp();
+        AnsweredFormFixture::SetUp();
         sandbox::clearRecords();
         AppConfig.maxicon = 28;
-        msgbox::setTestAnswerer([this](const msgbox::Shown& s) {
-            shown.append(s);
-            return QMessageBox::Ok;
-        });
-        module1::setTestDialogAnswerer([this](const QString& title) {
-            asked.append(title);
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        });
         files.setAutoRemove(true);
     }
     void TearDown() override {
         if (addicon* d = openRegistrationDialog())
             delete d;
         QApplication::processEvents();
-        msgbox::setTestAnswerer({});
-        module1::setTestDialogAnswerer({});
-        FormFixture::TearDown();
+        AnsweredFormFixture::TearDown();
     }
 
     addicon* open(int32_t slot, vopaki* launcher = nullptr) {
@@ -132,16 +122,7 @@ protected:
         item.appCmdLineOption = QStringLiteral("--stored");
         saveItem(n);
     }
-    QStringList shownTexts() {
-        QStringList texts;
-        for (const msgbox::Shown& s : shown)
-            texts << s.text;
-        return texts;
-    }
-
     QTemporaryDir files;
-    QList<msgbox::Shown> shown;
-    QStringList answers, asked;
 };
 
 TEST_F(AddiconTest, ClickOnAnEmptySlotOpensTheDialogAndEitherButtonBringsTheLauncherBack) {

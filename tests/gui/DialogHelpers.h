@@ -1,5 +1,9 @@
 #pragma once
 
+#include "FormHelpers.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/Module1Gui.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -30,4 +34,35 @@ public:
 private:
     std::unique_ptr<QTimer> m_timer;
     bool m_seen = false;
+};
+
+// A form's test whose message boxes are answered with OK and whose small input dialogs are answered
+// from `answers` in turn (empty: cancelled); what they showed and asked is kept.
+class AnsweredFormFixture : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        msgbox::setTestAnswerer([this](const msgbox::Shown& s) {
+            shown.append(s);
+            return QMessageBox::Ok;
+        });
+        module1::setTestDialogAnswerer([this](const QString& title) {
+            asked.append(title);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+    }
+    void TearDown() override {
+        msgbox::setTestAnswerer({});
+        module1::setTestDialogAnswerer({});
+        FormFixture::TearDown();
+    }
+    QStringList shownTexts() const {
+        QStringList texts;
+        for (const msgbox::Shown& s : shown)
+            texts << s.text;
+        return texts;
+    }
+
+    QList<msgbox::Shown> shown;
+    QStringList answers, asked;
 };

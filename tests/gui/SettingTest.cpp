@@ -2,6 +2,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include "DialogHelpers.h"
 #include "FormHelpers.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/Module1Gui.h"
@@ -34,26 +35,13 @@
 
 namespace {
 
-class SettingTest : public FormFixture {
+class SettingTest : public AnsweredFormFixture {
 protected:
-    void SetUp() override {
-        FormFixture::SetUp();
-        msgbox::setTestAnswerer([this](const msgbox::Shown& s) {
-            shown.append(s);
-            return QMessageBox::Ok;
-        });
-        module1::setTestDialogAnswerer([this](const QString& title) {
-            asked.append(title);
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        });
-    }
     void TearDown() override {
         if (settingForm* d = openSettingDialog())
             delete d;
         QApplication::processEvents();
-        msgbox::setTestAnswerer({});
-        module1::setTestDialogAnswerer({});
-        FormFixture::TearDown();
+        AnsweredFormFixture::TearDown();
     }
 
     // The file's settings as start-up reads them.
@@ -94,15 +82,6 @@ protected:
     QString value(const QString& section, const QString& key) {
         return getIniString(section, key, QStringLiteral("<none>"));
     }
-    QStringList messages() const {
-        QStringList texts;
-        for (const msgbox::Shown& s : shown)
-            texts << s.text;
-        return texts;
-    }
-
-    QList<msgbox::Shown> shown;
-    QStringList answers, asked;
 };
 
 TEST_F(SettingTest, TheSettingsButtonOpensOneDialogThatHidesTheLauncherUntil閉じる) {
@@ -396,7 +375,7 @@ TEST_F(SettingTest, CommandTabAddsChangesAndDeletesInTheFile) {
     answers << "/bin/else";
     click(c, "Command1");
     click(c, "Command2");
-    EXPECT_EQ(messages(),
+    EXPECT_EQ(shownTexts(),
               QStringList({"コマンドを入力してください", "登録内容を変更するものをListより選択してください。",
                            "削除するコマンドをListより選択してください。",
                            "アプリケーションのパスを入力してください。", commandtable::duplicateMessage()}));
@@ -429,7 +408,7 @@ TEST_F(SettingTest, CommandTabAddsChangesAndDeletesInTheFile) {
     click(c, "Command3");
     c->Text1()->setText("");
     click(c, "Command3");
-    EXPECT_EQ(messages(), QStringList({commandtable::duplicateMessage(), "コマンドを入力してください。"}));
+    EXPECT_EQ(shownTexts(), QStringList({commandtable::duplicateMessage(), "コマンドを入力してください。"}));
     c->Text1()->setText("two");
     click(c, "Command3");
     c->Text1()->setText("zwei");

@@ -7,6 +7,8 @@
 // or icon grid (as many items, icons of the same size laid out the same way), and labels and push
 // buttons, in turn, for every other widget; each hidden where the dialog's is hidden; no code of ours.
 
+#include "settings/INICont.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -16,10 +18,12 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
 #include <QWindow>
@@ -40,6 +44,40 @@ using Clock = std::chrono::steady_clock;
 
 inline double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The command line: --runs N, --smaps.
+struct Options {
+    int runs = 15;
+    bool smaps = false;
+};
+inline Options options(int argc, char** argv, int runs) {
+    Options o{runs, false};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            o.runs = std::max(1, std::atoi(argv[i + 1]));
+        o.smaps = o.smaps || std::strcmp(argv[i], "--smaps") == 0;
+    }
+    return o;
+}
+
+// The settings file of the benchmark, in its temporary folder, holding `contents`.
+inline void useSettingsFile(const QTemporaryDir& dir, const QByteArray& contents) {
+    const QString path = dir.filePath(QStringLiteral("bench.ini"));
+    QFile ini(path);
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(contents);
+    INICont::setIniFileNameOverride(path);
+}
+
+// A left click at `at` in the widget, as the window system delivers it.
+inline void leftClick(QWidget* w, QPointF at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
 }
 
 // A field of /proc/self/status in kB: VmRSS (all resident memory), RssAnon (the process's own),
@@ -323,6 +361,29 @@ inline QDialog* stockDialog(const StockWidgets& s) {
             made->hide();
     }
     return d;
+}
+
+// The baseline shown (not modal) until it is painted, in ms.
+inline double timeStockDialog(const StockWidgets& s) {
+    const Clock::time_point t0 = Clock::now();
+    QDialog* d = stockDialog(s);
+    d->show();
+    waitPainted(d);
+    const double t = ms(Clock::now() - t0);
+    delete d;
+    return t;
+}
+
+// The RESULT lines of the memory before the first opening, after it and after every run.
+inline void printMemories(const char* bench, const Memory& before, const Memory& afterOnce,
+                          const Memory& afterAll) {
+    const std::pair<const char*, Memory> memories[] = {
+        {"before", before}, {"after_once", afterOnce}, {"after_all", afterAll}};
+    for (const auto& [name, m] : memories) {
+        std::printf("RESULT %s.rss_%s_kb %ld\n", bench, name, m.rss);
+        std::printf("RESULT %s.anon_%s_kb %ld\n", bench, name, m.anon);
+        std::printf("RESULT %s.file_%s_kb %ld\n", bench, name, m.file);
+    }
 }
 
 } // namespace dialogbench

@@ -104,21 +104,10 @@ double timeModal(const std::function<void()>& open) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 15;
-    bool smaps = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[i + 1]));
-        smaps = smaps || std::strcmp(argv[i], "--smaps") == 0;
-    }
+    const auto [runs, smaps] = options(argc, argv, 15);
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    {
-        QFile ini(dir.filePath(QStringLiteral("bench.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Setting]\nfirststartup=0\n");
-    }
-    INICont::setIniFileNameOverride(dir.filePath(QStringLiteral("bench.ini")));
+    useSettingsFile(dir, "[Setting]\nfirststartup=0\n");
     const QString ico = dir.filePath(QStringLiteral("64.ico"));
     {
         QFile f(ico);
@@ -135,20 +124,10 @@ int main(int argc, char** argv) {
     if (smaps)
         printHeap("before");
 
-    // A click on slot 1 (empty) of the launcher, as the window system delivers it.
-    auto clickSlot1 = [&] {
-        const QPointF at(20, 20);
-        QMouseEvent press(QEvent::MouseButtonPress, at, launcher.mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&launcher, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, launcher.mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&launcher, &release);
-    };
     StockWidgets registrationWidgets, pickerWidgets;
     auto registration = [&] {
         const Clock::time_point t0 = Clock::now();
-        clickSlot1();
+        leftClick(&launcher, QPointF(20, 20)); // slot 1, empty
         addicon* d = openRegistrationDialog();
         if (!d)
             return -1.0;
@@ -159,15 +138,7 @@ int main(int argc, char** argv) {
         settledMemory();
         return t;
     };
-    auto bareRegistration = [&] {
-        const Clock::time_point t0 = Clock::now();
-        QDialog* d = stockDialog(registrationWidgets);
-        d->show();
-        waitPainted(d);
-        const double t = ms(Clock::now() - t0);
-        delete d;
-        return t;
-    };
+    auto bareRegistration = [&] { return timeStockDialog(registrationWidgets); };
     auto picker = [&](const QString& file) {
         return timeModal([&] {
             QString path = file;
@@ -258,13 +229,7 @@ int main(int argc, char** argv) {
     std::printf("RESULT dialogs.bare_picker_ico_ms %.3f\n", median(bareIco));
     std::printf("RESULT dialogs.theme_lookup_kept_ms %.3f\n", lookupKept);
     std::printf("RESULT dialogs.theme_lookup_reread_ms %.3f\n", lookupAgain);
-    const std::pair<const char*, Memory> memories[] = {
-        {"before", before}, {"after_once", afterOnce}, {"after_all", afterAll}};
-    for (const auto& [name, m] : memories) {
-        std::printf("RESULT dialogs.rss_%s_kb %ld\n", name, m.rss);
-        std::printf("RESULT dialogs.anon_%s_kb %ld\n", name, m.anon);
-        std::printf("RESULT dialogs.file_%s_kb %ld\n", name, m.file);
-    }
+    printMemories("dialogs", before, afterOnce, afterAll);
     INICont::setIniFileNameOverride({});
     return 0;
 }

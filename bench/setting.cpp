@@ -35,23 +35,13 @@
 using namespace dialogbench;
 
 int main(int argc, char** argv) {
-    int runs = 15;
-    bool smaps = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[i + 1]));
-        smaps = smaps || std::strcmp(argv[i], "--smaps") == 0;
-    }
+    const auto [runs, smaps] = options(argc, argv, 15);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QTemporaryDir dir;
-    {
-        QFile ini(dir.filePath(QStringLiteral("bench.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Setting]\nfirststartup=0\n[Command]\ncmdcnt=3\n0cmd=a\n0flag=0\n0path=/bin/true\n1cmd=b\n"
-                  "1flag=0\n1path=/bin/true\n2cmd=c\n2flag=0\n2path=/bin/true\n");
-    }
-    INICont::setIniFileNameOverride(dir.filePath(QStringLiteral("bench.ini")));
+    useSettingsFile(
+        dir, "[Setting]\nfirststartup=0\n[Command]\ncmdcnt=3\n0cmd=a\n0flag=0\n0path=/bin/true\n1cmd=b\n"
+             "1flag=0\n1path=/bin/true\n2cmd=c\n2flag=0\n2path=/bin/true\n");
     appconfig::loadSearchEngines(searchEngines);
 
     vopaki launcher;
@@ -72,12 +62,7 @@ int main(int argc, char** argv) {
     auto opening = [&] {
         launcher.openWindow();
         const Clock::time_point t0 = Clock::now();
-        QMouseEvent press(QEvent::MouseButtonPress, at, launcher.mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&launcher, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, launcher.mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&launcher, &release);
+        leftClick(&launcher, at);
         settingForm* d = openSettingDialog();
         if (!d)
             return -1.0;
@@ -91,15 +76,7 @@ int main(int argc, char** argv) {
         settledMemory();
         return t;
     };
-    auto bare = [&] {
-        const Clock::time_point t0 = Clock::now();
-        QDialog* d = stockDialog(widgets);
-        d->show();
-        waitPainted(d);
-        const double t = ms(Clock::now() - t0);
-        delete d;
-        return t;
-    };
+    auto bare = [&] { return timeStockDialog(widgets); };
 
     const double first = opening();
     const Memory afterOnce = settledMemory();
@@ -130,13 +107,7 @@ int main(int argc, char** argv) {
     std::printf("BASELINE setting %s\n", describe(widgets).c_str());
     std::printf("RESULT setting.bare_ms %.3f\n", median(bareOpen));
     std::printf("RESULT setting.close_ms %.3f\n", median(close));
-    const std::pair<const char*, Memory> memories[] = {
-        {"before", before}, {"after_once", afterOnce}, {"after_all", afterAll}};
-    for (const auto& [name, m] : memories) {
-        std::printf("RESULT setting.rss_%s_kb %ld\n", name, m.rss);
-        std::printf("RESULT setting.anon_%s_kb %ld\n", name, m.anon);
-        std::printf("RESULT setting.file_%s_kb %ld\n", name, m.file);
-    }
+    printMemories("setting", before, afterOnce, afterAll);
     INICont::setIniFileNameOverride({});
     return 0;
 }

@@ -13,6 +13,7 @@
 // Prints each run, then "RESULT <name> <value>" lines for bench/run.sh.
 
 #include "window/Skin.h"
+#include "dialogbench.h"
 #include "dialogs/setting/SkinPreview.h"
 #include "dialogs/setting/SkinTab.h"
 #include "dialogs/setting/setting.h"
@@ -41,13 +42,9 @@
 #include <cstring>
 #include <vector>
 
+using namespace dialogbench;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject {
@@ -73,15 +70,6 @@ void waitPainted(PaintCounter& counter, int before) {
         free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
 }
 
-void click(QWidget* w, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
 // A window like the launcher: the picture drawn whole, the outline on the X window.
 class BareWindow : public QWidget {
 public:
@@ -97,21 +85,12 @@ protected:
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 30;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0)
-            runs = std::max(2, std::atoi(argv[i + 1]));
-    }
+    const int runs = std::max(2, options(argc, argv, 30).runs); // alternating pairs
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    {
-        QFile ini(dir.filePath(QStringLiteral("bench.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Setting]\nfirststartup=0\n");
-    }
-    INICont::setIniFileNameOverride(dir.filePath(QStringLiteral("bench.ini")));
+    useSettingsFile(dir, "[Setting]\nfirststartup=0\n");
 
     vopaki launcher;
     launcher.load();
@@ -168,7 +147,7 @@ int main(int argc, char** argv) {
         const QPoint at = list->visualItemRect(list->item(row)).center();
         const int before = previewPaints.count;
         const Clock::time_point t0 = Clock::now();
-        click(list->viewport(), at);
+        leftClick(list->viewport(), at);
         waitPainted(previewPaints, before);
         return ms(Clock::now() - t0);
     };
@@ -183,7 +162,7 @@ int main(int argc, char** argv) {
     auto saving = [&] {
         const int before = launcherPaints.count;
         const Clock::time_point t0 = Clock::now();
-        click(save, save->rect().center());
+        leftClick(save, save->rect().center());
         waitPainted(launcherPaints, before);
         return ms(Clock::now() - t0);
     };

@@ -288,12 +288,17 @@ if [ "$write" = 1 ]; then
   doc=docs/performance.md
   grep -q '^<!-- figures -->$' "$doc" && grep -q '^<!-- /figures -->$' "$doc" \
     || { echo "bench: $doc has no <!-- figures --> ... <!-- /figures --> block" >&2; exit 1; }
+  # splice NAME TABLE-FILE: the lines between <!-- NAME --> and <!-- /NAME --> of the document become
+  # those of the file.
+  splice() {
+    awk -v tf="$2" -v first="<!-- $1 -->" -v last="<!-- /$1 -->" '
+      $0 == last { while ((getline l < tf) > 0) print l; skip = 0 }
+      !skip { print }
+      $0 == first { skip = 1 }
+    ' "$doc" >"$work/doc" && cat "$work/doc" >"$doc"
+  }
   printf '%s\n' "$table" >"$work/table"
-  awk -v tf="$work/table" '
-    $0 == "<!-- /figures -->" { while ((getline l < tf) > 0) print l; skip = 0 }
-    !skip { print }
-    $0 == "<!-- figures -->" { skip = 1 }
-  ' "$doc" >"$work/doc" && cat "$work/doc" >"$doc"
+  splice figures "$work/table"
   echo
   echo "wrote the table into $doc"
   # The settings dialog's figures have a block of their own.
@@ -312,11 +317,7 @@ if [ "$write" = 1 ]; then
         printf "| The same after all %s openings (the form is released each time) | — | %.1f MB | after the first: %.1f MB | %.2f × | — |\n", \
           v["setting.runs"], v["setting.rss_after_all_kb"] / 1024, v["setting.rss_after_once_kb"] / 1024, v["setting.rss_after_all_kb"] / v["setting.rss_after_once_kb"]
       }' "$work/setting.txt" >"$work/setting-table"
-    awk -v tf="$work/setting-table" '
-      $0 == "<!-- /setting figures -->" { while ((getline l < tf) > 0) print l; skip = 0 }
-      !skip { print }
-      $0 == "<!-- setting figures -->" { skip = 1 }
-    ' "$doc" >"$work/doc" && cat "$work/doc" >"$doc"
+    splice "setting figures" "$work/setting-table"
   fi
   # The skin tab's figures too.
   if grep -q '^<!-- skin figures -->$' "$doc"; then
@@ -327,10 +328,6 @@ if [ "$write" = 1 ]; then
         printf "| スキン設定を保存する to the settings written and the launcher window re-shaped and painted with the skin (median) | — | %.2f ms | a bare window of the same size given the same picture and outline: %.2f ms | %.2f × | — |\n", \
           v["skin.save_ms"], v["skin.bare_shape_ms"], v["skin.save_ms"] / v["skin.bare_shape_ms"]
       }' "$work/skin.txt" >"$work/skin-table"
-    awk -v tf="$work/skin-table" '
-      $0 == "<!-- /skin figures -->" { while ((getline l < tf) > 0) print l; skip = 0 }
-      !skip { print }
-      $0 == "<!-- skin figures -->" { skip = 1 }
-    ' "$doc" >"$work/doc" && cat "$work/doc" >"$doc"
+    splice "skin figures" "$work/skin-table"
   fi
 fi

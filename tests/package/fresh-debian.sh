@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package on a fresh Debian 12 (a debootstrap folder), starts the installed
 # program as an ordinary user under Xvfb, removes the package and checks that the user's settings
-# file stays. Needs root, the network and debootstrap; not part of scripts/test.sh, run it by hand
-# before a release.
+# file stays. Needs root and the network (it installs debootstrap, Xvfb and xdotool when missing); not
+# part of scripts/test.sh, run it by hand before a release.
 # Usage: fresh-debian.sh PACKAGE.deb [FOLDER]
 set -euo pipefail
 deb=$(realpath "$1")
@@ -22,6 +22,13 @@ fail() {
 in_root() { chroot "$root" bash -c "$1"; }
 as_user() { chroot "$root" su user1 -c "export XDG_RUNTIME_DIR=/tmp/rt1 DISPLAY=$display; $1"; }
 
+for tool in debootstrap Xvfb xdotool; do
+    command -v "$tool" >/dev/null || missing="${missing:-} $tool"
+done
+if [ -n "${missing:-}" ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap xvfb xdotool >/dev/null ||
+        fail "installing debootstrap, Xvfb and xdotool"
+fi
 if [ ! -x "$root/usr/bin/apt-get" ]; then
     debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$root.debootstrap.log" 2>&1 ||
         fail "debootstrap (see $root.debootstrap.log)"

@@ -1,7 +1,8 @@
 #include "dialogs/setting/AboutTab.h"
+#include "DialogHelpers.h"
 #include "FormHelpers.h"
-#include "Pulse.h"
 #include "Sandbox.h"
+#include "SoundServerSuite.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/setting/GeneralTab.h"
 #include "dialogs/setting/setting.h"
@@ -23,28 +24,17 @@
 
 namespace {
 
-class AboutTabTest : public FormFixture {
+class AboutTabTest : public WithSoundServer<AnsweredFormFixture> {
 protected:
-    static void SetUpTestSuite() { s_server = new pulse::Server; }
-    static void TearDownTestSuite() {
-        closeMasterVolume();
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override {
-        FormFixture::SetUp();
+        WithSoundServer::SetUp();
         sandbox::clearRecords();
-        msgbox::setTestAnswerer([this](const msgbox::Shown& s) {
-            shown.append(s);
-            return QMessageBox::Ok;
-        });
     }
     void TearDown() override {
         if (settingForm* d = openSettingDialog())
             delete d;
         QApplication::processEvents();
-        msgbox::setTestAnswerer({});
-        FormFixture::TearDown();
+        WithSoundServer::TearDown();
     }
 
     // Opens the dialog and shows the About page as its tab button does.
@@ -55,9 +45,6 @@ protected:
         QTest::mouseClick(d->tabButton(settingForm::About), Qt::LeftButton, {}, QPoint(6, 8));
         return static_cast<AboutTab*>(d->tab(settingForm::About));
     }
-
-    static inline pulse::Server* s_server = nullptr;
-    QList<msgbox::Shown> shown;
 };
 
 TEST_F(AboutTabTest, VersionBuildAndRunTimeLinesInTheirForms) {

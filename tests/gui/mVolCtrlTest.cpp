@@ -1,5 +1,5 @@
 #include "services/mVolCtrl.h"
-#include "Pulse.h"
+#include "SoundServerSuite.h"
 
 #include <csignal>
 #include <cstring>
@@ -46,14 +46,8 @@ bool setSink(int raw) {
     return pulse::setSinkVolume({QString::number(raw)});
 }
 
-class MasterVolume : public ::testing::Test {
+class MasterVolume : public WithSoundServer<::testing::Test> {
 protected:
-    static void SetUpTestSuite() { s_server = new pulse::Server; }
-    static void TearDownTestSuite() {
-        closeMasterVolume();
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override {
         closeMasterVolume();
         if (!s_server->running() || !pulse::answers()) {
@@ -70,8 +64,6 @@ protected:
         currentVolume = getVolume();
         ASSERT_EQ(currentVolume, raw);
     }
-
-    static inline pulse::Server* s_server = nullptr;
 };
 
 TEST_F(MasterVolume, OpensOnTheDefaultSinkAndReadsTheAverageOfItsChannels) {

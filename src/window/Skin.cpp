@@ -1,5 +1,6 @@
 #include "window/Skin.h"
 
+#include "items/IconLoaderPrivate.h"
 #include "window/PackedPicture.h"
 
 #include <QBuffer>
@@ -11,49 +12,22 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// The bytes of a plain file of at most kSkinFileCap bytes. The kind is checked on the open descriptor,
-// which is opened without blocking, so that a FIFO or a device put in a file's place is never waited on.
+// The bytes of a plain file of at most kSkinFileCap bytes; `status` says why there are none. A bigger
+// file is refused by its size, unread.
 std::optional<QByteArray> readPlainFile(const QString& path, SkinFile& status) {
-    status = SkinFile::NotAFile;
-    if (path.isEmpty() || path.contains(QChar(0)))
-        return std::nullopt;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
     struct stat st {};
+    const bool regular = !path.contains(QChar(0)) && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+                         S_ISREG(st.st_mode);
     std::optional<QByteArray> data;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        status = SkinFile::NotAPicture;
-        if (st.st_size <= kSkinFileCap) {
-            // One byte more than the file had when it was looked at tells that it grew meanwhile.
-            QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-            qsizetype got = 0;
-            bool failed = false;
-            while (got < bytes.size()) {
-                const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                failed = n < 0;
-                if (n <= 0)
-                    break;
-                got += n;
-            }
-            if (!failed && got <= st.st_size) {
-                bytes.truncate(got);
-                data = std::move(bytes);
-            }
-        }
-    }
-    ::close(fd);
+    if (regular && st.st_size <= kSkinFileCap)
+        data = icons::readRegularFile(path, kSkinFileCap, st);
+    status = S_ISREG(st.st_mode) ? SkinFile::NotAPicture : SkinFile::NotAFile;
     return data;
 }
 

@@ -347,7 +347,8 @@ std::atomic<const IconTheme*> g_systemTheme{nullptr};
 const IconTheme& IconTheme::system() {
     static const ThemeSetup setup = systemThemeSetup();
     static const IconTheme instance(setup.searchPaths, setup.themes, setup.pixmapDirs);
-    g_systemTheme.store(&instance, std::memory_order_release);
+    [[maybe_unused]] static const bool published =
+        (g_systemTheme.store(&instance, std::memory_order_release), true);
     return instance;
 }
 

@@ -98,6 +98,8 @@ int Main(int argc, char** argv) {
     InstanceLock lock;
     if (!lock.tryAcquire())
         return 0; // another launcher runs on this display: leave it alone
+    // A write of the settings file cut short (killed, power lost) leaves its temporary file beside it.
+    ProfileFile::removeLeftoverTemporaries(getIniFileName());
 
     loadStartupState();
 

@@ -21,10 +21,10 @@ std::unique_ptr<ProfileFile> g_file;
 
 QString computeIniFileName() {
     const QString folder = QCoreApplication::applicationDirPath();
-    const bool writable = !folder.isEmpty() && ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    const bool beside = INICont::keepsSettingsBeside(folder);
     const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString name = INICont::iniFileNameFor(folder, writable, configHome, getWindowsUserName());
-    if (!writable && !folder.isEmpty())
+    const QString name = INICont::iniFileNameFor(folder, beside, configHome, getWindowsUserName());
+    if (!beside && !folder.isEmpty())
         INICont::adoptProgramFolderFile(
             INICont::iniFileNameFor(folder, true, configHome, getWindowsUserName()), name);
     return name;
@@ -41,9 +41,20 @@ QString getWindowsUserName() {
     return name;
 }
 
-QString INICont::iniFileNameFor(const QString& programFolder, bool programFolderWritable,
-                                const QString& configHome, const QString& userName) {
-    QString folder = programFolderWritable ? programFolder : configHome + QStringLiteral("/vopakidock");
+bool INICont::keepsSettingsBeside(const QString& programFolder) {
+    if (programFolder.isEmpty())
+        return false;
+    const QByteArray folder = QFile::encodeName(programFolder);
+    if (::access(folder.constData(), W_OK) != 0)
+        return false;
+    struct stat st {};
+    const QByteArray marker = folder + '/' + kInstalledMarker;
+    return !(::stat(marker.constData(), &st) == 0 && S_ISREG(st.st_mode));
+}
+
+QString INICont::iniFileNameFor(const QString& programFolder, bool besideProgram, const QString& configHome,
+                                const QString& userName) {
+    QString folder = besideProgram ? programFolder : configHome + QStringLiteral("/vopakidock");
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder + userName + QStringLiteral(".ini");

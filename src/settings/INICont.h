@@ -28,11 +28,20 @@ bool putIniStrings(const QString& section, const IniEntries& entries);
 
 namespace INICont {
 
+// The install step leaves this file beside the program. An installed copy keeps every user's settings
+// in the user's own folder, even when its program folder can be written (run by root): a file left in
+// /usr/lib would outlive the package and be shared by whoever runs it as root.
+inline constexpr char kInstalledMarker[] = "vopakidock.installed";
+
+// Whether the settings file lives in the program folder: a copy that was not installed (a build
+// folder, a folder the user unpacked) whose folder the user can write.
+bool keepsSettingsBeside(const QString& programFolder);
+
 // The rule behind getIniFileName, given its inputs.
-QString iniFileNameFor(const QString& programFolder, bool programFolderWritable, const QString& configHome,
+QString iniFileNameFor(const QString& programFolder, bool besideProgram, const QString& configHome,
                        const QString& userName);
 
-// When the program folder cannot be written but holds the user's settings file, that file is the one
+// When the settings are not kept beside the program but its folder holds the user's file, that is the one
 // the user meant: it is copied once to the per-user file (which is then used), and left as it is.
 // True when it was copied now; nothing is copied over a per-user file that exists already.
 bool adoptProgramFolderFile(const QString& programFolderFile, const QString& userFile);

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -850,6 +852,49 @@ bool ProfileFile::writeText(const QByteArray& text) {
     m_stamp = currentStamp();
     m_loaded = true;
     return true;
+}
+
+namespace {
+
+// ".NAME.XXXXXX", the template replaceFile gives mkstemp.
+bool isTemporaryOf(const char* entry, const QByteArray& prefix) {
+    const size_t n = std::strlen(entry);
+    if (n != size_t(prefix.size()) + 6 || std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0)
+        return false;
+    return std::all_of(entry + prefix.size(), entry + n, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+} // namespace
+
+int ProfileFile::removeLeftoverTemporaries(const QString& path, int minAge) {
+    const QByteArray target = resolveLinks(QFile::encodeName(path));
+    const qsizetype slash = target.lastIndexOf('/');
+    if (target.isEmpty() || slash < 0)
+        return 0;
+    const QByteArray folder = slash == 0 ? QByteArray("/") : target.first(slash);
+    const QByteArray prefix = '.' + target.sliced(slash + 1) + '.';
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (!isTemporaryOf(e->d_name, prefix) || ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - st.st_mtime >= minAge &&
+            ::unlinkat(dirFd, e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool ProfileFile::replaceFile(const QString& path, const QByteArray& bytes) {

@@ -74,6 +74,11 @@ public:
     // Replaces a file (through a symbolic link: the file it names) with `bytes` in one step, keeping
     // its permissions; a new file is private. False when it could not be written.
     static bool replaceFile(const QString& path, const QByteArray& bytes);
+    // Removes the temporary files that replaceFile left beside the file when it was cut short (killed,
+    // power lost), as long as they are our own plain files and were last written at least `minAge`
+    // seconds ago: a younger one may be the write of another launcher of the same user on another
+    // display. Returns how many were removed.
+    static int removeLeftoverTemporaries(const QString& path, int minAge = 60);
 
     // Number of times the file was parsed (for benchmarks and tests of the cache).
     int parseCount() const { return m_parseCount; }

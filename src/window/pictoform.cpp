@@ -3,14 +3,23 @@
 #include <QList>
 #include <QRect>
 
-QRegion pictureToRegion(const QImage& picture) {
+#include <algorithm>
+
+QRegion pictureToRegion(const QImage& picture, QSize within) {
     if (picture.isNull())
         return {};
-    const int width = picture.width() / 4 * 4;
-    const int height = picture.height();
-    if (width == 0)
+    int width = picture.width() / 4 * 4;
+    int height = picture.height();
+    if (within.isValid()) {
+        width = std::min(width, within.width());
+        height = std::min(height, within.height());
+    }
+    if (width <= 0 || height <= 0)
         return {};
-    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    // Only the part looked at is converted: a skin may be thousands of pixels a side.
+    const bool whole = width == picture.width() && height == picture.height();
+    const QImage img =
+        (whole ? picture : picture.copy(0, 0, width, height)).convertToFormat(QImage::Format_RGB32);
     const QRgb transparent = img.pixel(0, 0) & 0xffffff;
 
     // Opaque runs row by row; consecutive rows with the same runs become one band.

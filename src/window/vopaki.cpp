@@ -189,7 +189,7 @@ void vopaki::resolvePendingIcons(int32_t from) {
 
 void vopaki::applySkin(const QImage& skin) {
     m_picture2 = skin;
-    m_shape = m_baseRegion.united(pictureToRegion(m_picture2));
+    m_shape = m_baseRegion.united(pictureToRegion(m_picture2, m_baseSize));
     // The outline goes to the X window itself. Given to the widget, it would also clip every
     // painting to its hundreds of rectangles, which costs more than drawing the whole face, whose
     // parts outside the outline never reach the screen.

@@ -296,7 +296,9 @@ TEST_F(SkinTabTest, SavingWritesTheTenKeysInOrderAndReshapesAndRecoloursTheRunni
     const QImage skin = readSkinFile(path);
     EXPECT_EQ(w.skin(), skin);
     EXPECT_EQ(w.face().pixel(kRightOfTheTallPart), qRgb(0, 0, 255));
-    const QRegion shape = pictureToRegion(loadBaseShape()).united(pictureToRegion(skin));
+    // (Of the skin, the part the window's size shows.)
+    const QRegion shape =
+        pictureToRegion(loadBaseShape()).united(pictureToRegion(skin, loadBaseShape().size()));
     EXPECT_EQ(w.shape(), shape);
     EXPECT_EQ(w.windowHandle()->mask(), shape);
     EXPECT_EQ(w.Text1()->palette().color(QPalette::Base), QColor(40, 50, 60));

@@ -38,6 +38,7 @@ has "Qt's X11 platform plugin is a dependency" '^ Depends: .*qt6-qpa-plugins' "$
 has "the sound server's library is recommended" '^ Recommends: .*libpulse0' "$info"
 has "GIO is recommended" '^ Recommends: .*libglib2\.0-0' "$info"
 has "the program in its folder, executable" '^-rwxr-xr-x .* \./usr/lib/vopakidock/vopakidock$' "$contents"
+has "the mark of an installed copy beside it" ' \./usr/lib/vopakidock/vopakidock\.installed$' "$contents"
 has "the user guide beside it" ' \./usr/lib/vopakidock/guide/index\.html$' "$contents"
 has "its help pages" ' \./usr/lib/vopakidock/guide/help/index\.html$' "$contents"
 for ico in recycle.ICO DEL.ICO V_UP.ICO V_DOWN.ICO; do

@@ -74,3 +74,22 @@ TEST(PictureToRegion, DitheredAndRandomPicturesMatchThePixelSet) {
 }
 
 } // namespace
+
+TEST(PictureToRegion, ABoundLooksOnlyAtThePixelsInside) {
+    // A fine checker of 1200 × 1000 pixels has 600,000 rectangles; bounded by the window's size it
+    // has those of the window's part alone, and that part exactly.
+    QImage checker = filled(1200, 1000, Qt::white);
+    for (int y = 0; y < checker.height(); ++y)
+        for (int x = (y + 1) % 2; x < checker.width(); x += 2)
+            checker.setPixel(x, y, qRgb(0, 0, 0));
+    const QSize window(180, 276);
+    const QRegion r = pictureToRegion(checker, window);
+    expectOutline(checker.copy(QRect(QPoint(), window)), r);
+    EXPECT_TRUE(QRect(QPoint(), window).contains(r.boundingRect()));
+    EXPECT_EQ(r.rectCount(), 90 * 276);
+
+    // A bound beyond the picture changes nothing, the working width included.
+    const QImage small = checker.copy(0, 0, 181, 7);
+    EXPECT_EQ(pictureToRegion(small, QSize(400, 400)), pictureToRegion(small));
+    EXPECT_FALSE(pictureToRegion(small, QSize(400, 400)).contains(QPoint(180, 1)));
+}

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "settings/INICont.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -533,6 +534,62 @@ TEST(IniFileName, ProgramFolderWhenWritableElseConfigFolder) {
     EXPECT_EQ(INICont::iniFileNameFor("/", true, "/home/taro/.config", "taro"), "/taro.ini");
     EXPECT_EQ(INICont::iniFileNameFor("/usr/bin", false, "/home/taro/.config", "taro"),
               "/home/taro/.config/vopakidock/taro.ini");
+}
+
+TEST(ReplaceFile, LeftoversOfWritesCutShortAreRemovedOnlyWhenOursAndOld) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("taro.ini");
+    writeBytes(ini, "[s]\nk=1\n");
+    const auto make = [&](const QString& name, bool old) {
+        writeBytes(dir.filePath(name), QByteArray(64, 'x'));
+        if (old) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                      QFileDevice::FileModificationTime));
+        }
+    };
+    make(".taro.ini.aB3xYz", true);  // removed
+    make(".taro.ini.Q9q9Q9", true);  // removed
+    make(".taro.ini.fresh1", false); // maybe another launcher's write in progress: kept
+    make(".taro.ini.aB3x", true);    // not the template's six characters
+    make(".taro.ini.aB3x-z", true);  // nor of its letters
+    make(".hanako.ini.aB3xYz", true);
+    make("taro.ini.aB3xYz", true);
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(".taro.ini.Folder")));
+    ASSERT_TRUE(QFile::link(dir.filePath("taro.ini"), dir.filePath(".taro.ini.Link00")));
+
+    EXPECT_EQ(ProfileFile::removeLeftoverTemporaries(ini), 2);
+    QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left,
+              QStringList({".hanako.ini.aB3xYz", ".taro.ini.Folder", ".taro.ini.Link00", ".taro.ini.aB3x",
+                           ".taro.ini.aB3x-z", ".taro.ini.fresh1", "taro.ini", "taro.ini.aB3xYz"}));
+    EXPECT_EQ(readBytes(ini), "[s]\nk=1\n");
+
+    // Through a link to the settings file: the leftovers lie beside the file it names.
+    QTemporaryDir other;
+    const QString link = other.filePath("taro.ini");
+    ASSERT_TRUE(QFile::link(ini, link));
+    make(".taro.ini.zzzzzz", true);
+    EXPECT_EQ(ProfileFile::removeLeftoverTemporaries(link), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(".taro.ini.zzzzzz")));
+}
+
+TEST(IniFileName, AnInstalledCopyNeverKeepsSettingsBesideItself) {
+    // Whoever runs it, root included: the marker the install step leaves decides, not the folder's
+    // permissions. Only a plain file counts as the marker.
+    QTemporaryDir dir;
+    EXPECT_TRUE(INICont::keepsSettingsBeside(dir.path()));
+    const QString marker = dir.filePath(INICont::kInstalledMarker);
+    ASSERT_TRUE(QDir().mkdir(marker));
+    EXPECT_TRUE(INICont::keepsSettingsBeside(dir.path()));
+    ASSERT_TRUE(QDir().rmdir(marker));
+    writeBytes(marker, "");
+    EXPECT_FALSE(INICont::keepsSettingsBeside(dir.path()));
+    EXPECT_FALSE(INICont::keepsSettingsBeside(dir.filePath("missing")));
+    EXPECT_FALSE(INICont::keepsSettingsBeside(QString()));
 }
 
 TEST(IniFileName, ASettingsFileInAReadOnlyProgramFolderIsCopiedOnce) {

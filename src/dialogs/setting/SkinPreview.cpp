@@ -70,7 +70,8 @@ QWidget* SkinPreview::Picture7() const {
 
 void SkinPreview::setSkin(const QImage& skin) {
     m_picture7->skin = skin;
-    m_picture7->setMask(m_outline.united(pictureToRegion(skin)).intersected(m_picture7->rect()));
+    m_picture7->setMask(
+        m_outline.united(pictureToRegion(skin, m_picture7->size())).intersected(m_picture7->rect()));
     m_picture7->update();
 }
 

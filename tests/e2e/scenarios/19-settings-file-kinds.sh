@@ -3,7 +3,8 @@
 # (nobody writing to it) or a link to an endless device does not hold up start-up: the launcher
 # starts with its defaults, says once on standard error that the file is not read, and nothing is
 # written over it. A read-only file (0444) is read, never replaced, and standard error says once
-# that it is read-only.
+# that it is read-only. Temporary files left beside the file by writes cut short are removed at the
+# next start.
 
 start_xvfb 1024x768
 ini=$PROG_DIR/$LOGIN.ini
@@ -52,4 +53,18 @@ check "read-only: the file is as it was" cmp -s "$T/read-only.ini" "$ini"
 check_eq "read-only: the same file (not replaced)" "$inode" "$(stat -c %i "$ini")"
 check_eq "read-only: its mode" 444 "$(stat -c %a "$ini")"
 keep "$ini" read-only-after.ini
+stop_program "$APP_PID"
+chmod 0644 "$ini"
+
+# --- leftovers of writes cut short -------------------------------------------------------------
+# A kill during a write leaves its temporary file beside the settings file; the next start removes
+# those written more than a minute ago (a younger one may be another launcher's write in progress).
+head -c 100000 /dev/urandom >"$PROG_DIR/.$LOGIN.ini.k1LLed"
+touch -d '2 hours ago' "$PROG_DIR/.$LOGIN.ini.k1LLed"
+printf 'x' >"$PROG_DIR/.$LOGIN.ini.Young1"
+start_program
+require "leftovers: the launcher window appears" wait_window "$APP_PID"
+check "leftovers: the old temporary file is removed" wait_until 3 not test -e "$PROG_DIR/.$LOGIN.ini.k1LLed"
+check "leftovers: the young one is kept" test -f "$PROG_DIR/.$LOGIN.ini.Young1"
+check "leftovers: the settings file is read" test -s "$ini"
 stop_program "$APP_PID"

@@ -4,8 +4,8 @@
 # program and its icon files, bin/vopakidock links to it, the desktop entry is valid and names an
 # icon the hicolor theme holds, the manual page reads. The options need no display: --version,
 # --help in the locale's language, and an unknown option fails with status 2 and the usage.
-# Started from bin/ by an account that may not write the program folder, the launcher keeps its
-# settings in $XDG_CONFIG_HOME/vopakidock and parks at the screen's edge.
+# Started from bin/, by root or by an account that may not write the program folder, the launcher
+# keeps its settings in $XDG_CONFIG_HOME/vopakidock and parks at the screen's edge.
 
 require "desktop-file-validate is installed" command -v desktop-file-validate
 require "man is installed" command -v man
@@ -44,8 +44,28 @@ check_eq "an unknown option: status 2" 2 $?
 check "an unknown option: named, with the usage, on stderr" eval 'grep -q -- "--bogus" "$ART/bogus.err" && grep -q "^Usage" "$ART/bogus.err"'
 check_eq "an unknown option: nothing on stdout" "" "$(cat "$ART/bogus.out")"
 
-# --- the installed launcher, started from bin/ by an account that may not write its folder --------
 start_xvfb
+# --- the installed launcher, started from bin/ by an account that may write its folder (root) -----
+# An installed copy keeps its settings in the user's folder whoever runs it: nothing of it is left in
+# the program folder for the package's removal to miss.
+check "the mark of an installed copy is beside the program" test -f "$lib/vopakidock.installed"
+PROG=$installed
+start_program
+require "the installed launcher's window appears" wait_window "$APP_PID"
+check "it parks at the left edge" wait_until 3 window_x_is "$WIN" -177
+stop_program "$APP_PID"
+check "its settings file is at \$XDG_CONFIG_HOME/vopakidock/$(id -un).ini" test -f "$APP_CONFIG/vopakidock/$(id -un).ini"
+check_eq "nothing is written into the program folder it may write" "" "$(find "$lib" -name '*.ini')"
+mv "$APP_CONFIG/vopakidock/$(id -un).ini" "$lib/$(id -un).ini"
+printf '[Older]\nkept=1\n' >>"$lib/$(id -un).ini"
+start_program
+require "started again" wait_window "$APP_PID"
+stop_program "$APP_PID"
+check_eq "a settings file left there by an older version is taken over" \
+    1 "$(ini_get "$APP_CONFIG/vopakidock/$(id -un).ini" Older kept)"
+rm -f "$lib/$(id -un).ini"
+
+# --- the installed launcher, started from bin/ by an account that may not write its folder --------
 if [ "$(id -u)" -eq 0 ]; then
     APP_USER=nobody
     if ! id -u "$APP_USER" >/dev/null 2>&1 || ! as_app_user true 2>/dev/null; then

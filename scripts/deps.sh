@@ -10,7 +10,7 @@ PACKAGES=(
   libglib2.0-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xtest0-dev libpulse-dev
   libgtest-dev googletest libbenchmark-dev
   # run and end-to-end tests
-  xvfb xauth xdotool x11-utils xdg-utils file xclip jq pulseaudio pulseaudio-utils
+  xvfb xauth xdotool x11-utils x11-xserver-utils xdg-utils file xclip jq pulseaudio pulseaudio-utils
   fonts-ipaexfont-gothic hicolor-icon-theme adwaita-icon-theme
   # the Debian package and the installed copy
   dpkg-dev desktop-file-utils man-db

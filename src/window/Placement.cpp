@@ -34,38 +34,48 @@ bool getTaskbarPos(TaskbarPos& record, const QRect& geometry, const QRect& avail
     return true;
 }
 
-int leftReference(const TaskbarPos& tb) {
-    return tb.edge == TaskbarPos::Left ? tb.right + 2 : 0;
-}
-int rightReference(const TaskbarPos& tb) {
-    return tb.edge == TaskbarPos::Right ? tb.left - 2 : 0;
+TaskbarPos noTaskbar(const QRect& screen) {
+    return {TaskbarPos::Left, screen.left(), screen.left(), screen.top(), screen.top()};
 }
 
-int openLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips) {
+int leftReference(const TaskbarPos& tb, int screenLeft) {
+    return tb.edge == TaskbarPos::Left ? tb.right + 2 : screenLeft;
+}
+int rightReference(const TaskbarPos& tb, int screenLeft) {
+    return tb.edge == TaskbarPos::Right ? tb.left - 2 : screenLeft;
+}
+
+int openLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips, int screenLeft) {
     if (vopakiStyle == 1)
-        return rightReference(tb) * kTwipsPerPixel - widthTwips;
-    return 0;
+        return rightReference(tb, screenLeft) * kTwipsPerPixel - widthTwips;
+    return screenLeft * kTwipsPerPixel;
 }
 
-int closedLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips) {
+int closedLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips, int screenLeft) {
     if (vopakiStyle == 1)
-        return rightReference(tb) * kTwipsPerPixel - 20;
-    return leftReference(tb) * kTwipsPerPixel - widthTwips + 20;
+        return rightReference(tb, screenLeft) * kTwipsPerPixel - 20;
+    return leftReference(tb, screenLeft) * kTwipsPerPixel - widthTwips + 20;
 }
 
-QPoint pointerAfterClose(int vopakiStyle, const TaskbarPos& tb, QPoint p) {
+QPoint pointerAfterClose(int vopakiStyle, const TaskbarPos& tb, QPoint p, const QRect& screen) {
+    if (!screen.contains(p))
+        return p; // on another screen: nowhere near the sliver
     if (vopakiStyle == 1) {
-        const int ref = rightReference(tb);
+        const int ref = rightReference(tb, screen.left());
         if (p.x() >= ref - 3)
             p.setX(ref - 4);
         return p;
     }
     // Both moves use the position read before either: in the corner the pointer ends at (3, y).
-    if (p.x() <= 3)
-        return {3, p.y()};
-    if (p.y() <= 3)
-        return {p.x(), 3};
+    if (p.x() <= screen.left() + 3)
+        return {screen.left() + 3, p.y()};
+    if (p.y() <= screen.top() + 3)
+        return {p.x(), screen.top() + 3};
     return p;
+}
+
+int topAfterDisplayChange(const QRect& screen, int heightTwips) {
+    return (screen.bottom() + 1) * kTwipsPerPixel - heightTwips;
 }
 
 int initialTopTwips(int storedTop, int screenHeightTwips, int heightTwips, const TaskbarPos& tb) {

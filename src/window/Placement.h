@@ -23,16 +23,27 @@ std::optional<TaskbarPos> taskbarFromScreen(const QRect& geometry, const QRect& 
 // reads as a panel at the left with an empty rectangle.
 bool getTaskbarPos(TaskbarPos& record, const QRect& geometry, const QRect& available);
 
-// Columns the window docks against: beside a panel at the left (else 0), and before a panel at the
-// right (else 0).
-int leftReference(const TaskbarPos& tb);
-int rightReference(const TaskbarPos& tb);
+// What a failed query gives: a panel at the left edge of the screen with an empty rectangle.
+TaskbarPos noTaskbar(const QRect& screen);
+
+// The window docks on one screen of the desktop, which need not begin at x = 0 of the display (another
+// screen may lie left of it): `screenLeft` is where it begins, in pixels.
+
+// Columns the window docks against: beside a panel at the left (else the screen's left edge), and
+// before a panel at the right (else the screen's left edge).
+int leftReference(const TaskbarPos& tb, int screenLeft);
+int rightReference(const TaskbarPos& tb, int screenLeft);
 
 // Left of the window, in twips, when it is out and when it is parked with its last 20 twips on screen.
-int openLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips);
-int closedLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips);
-// Where the pointer must go when the window hides, so that it does not bring it straight back.
-QPoint pointerAfterClose(int vopakiStyle, const TaskbarPos& tb, QPoint pointer);
+int openLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips, int screenLeft);
+int closedLeftTwips(int vopakiStyle, const TaskbarPos& tb, int widthTwips, int screenLeft);
+// Where the pointer must go when the window hides, so that it does not bring it straight back. A
+// pointer on another screen stays where it is.
+QPoint pointerAfterClose(int vopakiStyle, const TaskbarPos& tb, QPoint pointer, const QRect& screen);
+
+// Top of the window, in twips, after the screens changed (a resolution, a monitor plugged in or
+// out, another primary): the window's bottom on the bottom of the screen it now docks on.
+int topAfterDisplayChange(const QRect& screen, int heightTwips);
 
 // Top of the window at start-up, in twips: the stored "Top", or when absent (-1) the window's bottom
 // on the screen's bottom, above a panel at the bottom.

@@ -146,7 +146,7 @@ void vopaki::load() {
     setFixedSize(m_baseSize);
 
     // The top: the stored one, or worked out from the panels; always on the screen.
-    const QRect screen = currentScreen()->geometry();
+    const QRect screen = launcherScreen()->geometry();
     int top = setting::read(setting::top);
     top = initialTopTwips(top, screen.height() * kTwipsPerPixel, heightTwips(), taskbar());
     m_topTw = clampTopTwips(top, screen, m_baseSize.height());
@@ -156,7 +156,7 @@ void vopaki::load() {
     setTopMost(true);
     placeControls();
     launch::setStatusHandler([this](const QString& text) { setStatus(text); });
-    watchScreen();
+    watchScreens();
     registerHotkeys();
 }
 
@@ -236,14 +236,13 @@ void vopaki::setTopMost(bool on) {
     raise();
 }
 
-QScreen* vopaki::currentScreen() const {
-    QScreen* s = screen();
-    return s ? s : QGuiApplication::primaryScreen();
+QScreen* vopaki::launcherScreen() const {
+    return QGuiApplication::primaryScreen();
 }
 
 TaskbarPos vopaki::taskbar() const {
-    TaskbarPos tb; // a failed query reads as a panel at the left with an empty rectangle
-    const QScreen* s = currentScreen();
+    const QScreen* s = launcherScreen();
+    TaskbarPos tb = noTaskbar(s->geometry());
     getTaskbarPos(tb, s->geometry(), s->availableGeometry());
     return tb;
 }
@@ -254,20 +253,28 @@ void vopaki::moveTwips(int leftTw, int topTw) {
     move(twipsToPixels(leftTw), twipsToPixels(topTw));
 }
 
-void vopaki::watchScreen() {
-    QScreen* s = currentScreen();
-    if (s == m_watchedScreen)
-        return;
-    if (m_watchedScreen)
-        disconnect(m_watchedScreen, nullptr, this, nullptr);
-    m_watchedScreen = s;
-    connect(s, &QScreen::geometryChanged, this, &vopaki::displayChanged);
+void vopaki::watchScreens() {
+    // Any change of the screens moves the window: a resolution, a monitor plugged in or out, another
+    // primary screen. Several signals come for one change; the window moves once, after them all.
+    m_displayChange.setSingleShot(true);
+    m_displayChange.setInterval(0);
+    connect(&m_displayChange, &QTimer::timeout, this, &vopaki::displayChanged);
+    connect(qApp, &QGuiApplication::screenAdded, this, &vopaki::watchScreen);
+    connect(qApp, &QGuiApplication::screenRemoved, &m_displayChange, qOverload<>(&QTimer::start));
+    connect(qApp, &QGuiApplication::primaryScreenChanged, &m_displayChange, qOverload<>(&QTimer::start));
+    for (QScreen* s : QGuiApplication::screens())
+        connect(s, &QScreen::geometryChanged, &m_displayChange, qOverload<>(&QTimer::start));
+}
+
+void vopaki::watchScreen(QScreen* s) {
+    connect(s, &QScreen::geometryChanged, &m_displayChange, qOverload<>(&QTimer::start));
+    m_displayChange.start();
 }
 
 void vopaki::displayChanged() {
-    // A new screen size: hide, with the window's bottom on the new screen's bottom.
-    const QRect g = currentScreen()->geometry();
-    m_topTw = (g.bottom() + 1) * kTwipsPerPixel - heightTwips();
+    // Hidden, with the window's bottom on the bottom of the screen it now docks on. Nothing is written:
+    // the stored top changes only when the user moves the window.
+    m_topTw = topAfterDisplayChange(launcherScreen()->geometry(), heightTwips());
     closeWindow();
 }
 

@@ -135,14 +135,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QScreen* currentScreen() const;
+    // The screen the window docks on: the primary screen, whichever that is now.
+    QScreen* launcherScreen() const;
     void moveTwips(int leftTw, int topTw);
     void applyColours();
     void createTextControls();
     void afterFirstPaint();
     void placeControls();
     void setTopMost(bool on);
-    void watchScreen();
+    void watchScreens();
+    void watchScreen(QScreen* s);
     void resolvePendingIcons(int32_t from);
     void displayChanged();
     void registerHotkeys();
@@ -198,7 +200,7 @@ private:
     bool m_faceClean = false;
     QRegion m_shape;
     Layout m_layout;
-    QScreen* m_watchedScreen = nullptr;
+    QTimer m_displayChange; // one move for the several signals of one change of the screens
     bool m_painted = false;
     uint32_t m_previousFocus = 0; // X window that had the keyboard before the window came out
 

@@ -24,7 +24,8 @@ void vopaki::setCursorFunctions(std::function<QPoint()> get, std::function<void(
 }
 
 void vopaki::openWindow() {
-    moveTwips(openLeftTwips(AppConfig.vopakiStyle, taskbar(), widthTwips()), m_topTw);
+    const int screenLeft = launcherScreen()->geometry().left();
+    moveTwips(openLeftTwips(AppConfig.vopakiStyle, taskbar(), widthTwips(), screenLeft), m_topTw);
     clearFace();
     drawFace(kHighlightNone, 0);
     const bool wasOpen = m_windowOpen;
@@ -54,10 +55,11 @@ void vopaki::closeWindow() {
     if (wasOpen && x11focus::current() == winId())
         x11focus::giveTo(m_previousFocus); // typing goes where it went before the window came out
     const TaskbarPos tb = taskbar();
-    moveTwips(closedLeftTwips(AppConfig.vopakiStyle, tb, widthTwips()), m_topTw);
+    const QRect screen = launcherScreen()->geometry();
+    moveTwips(closedLeftTwips(AppConfig.vopakiStyle, tb, widthTwips(), screen.left()), m_topTw);
     // Keep the pointer off the sliver, or it would bring the window straight back.
     const QPoint p = m_cursorPos();
-    const QPoint to = pointerAfterClose(AppConfig.vopakiStyle, tb, p);
+    const QPoint to = pointerAfterClose(AppConfig.vopakiStyle, tb, p, screen);
     if (to != p)
         m_setCursorPos(to);
 }
@@ -91,7 +93,7 @@ void vopaki::barMoved(QPointF pos) {
         return;
     }
     // Limits in pixels: the screen, less a panel at its top, bottom or left.
-    const QRect screen = currentScreen()->geometry();
+    const QRect screen = launcherScreen()->geometry();
     int bottom = screen.bottom() + 1, top = screen.top(), left = screen.left();
     const TaskbarPos tb = taskbar();
     if (tb.edge == TaskbarPos::Top && tb.bottom > tb.top)

@@ -34,7 +34,7 @@ void vopaki::registerHotkeys() {
 void vopaki::mclsHotKey_HotKey(const QString& key, int32_t, int32_t) {
     // Counted from the left edge of the screen the window is on: x = 0 of the display may lie on
     // another screen.
-    const int screenLeft = currentScreen()->geometry().left();
+    const int screenLeft = launcherScreen()->geometry().left();
     if (key == QLatin1String("1")) {
         m_setCursorPos(hotkeyOpenPointer(m_topTw, heightTwips(), screenLeft));
         openWindow();

@@ -212,20 +212,22 @@ void addicon::Command8_Click() {
                 freeName = name + u'-' + QString::number(n);
         }
         const QString file = QFileInfo(shortcutPath(name, folder)).fileName();
-        QString text = QStringLiteral("メニューには「%1」という項目が既にあります。"
-                                      "vopakidock が作ったものではありません。\n\n"
-                                      "はい: その項目を置き換えます（元の内容は失われます）。\n")
+        QString text = QStringLiteral("メニューには「%1」という項目が既にあります"
+                                      "（vopakidock が作ったものではありません）。\n"
+                                      "置き換えると、その項目の元の内容は失われます。")
                            .arg(file);
         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::Cancel;
         if (!freeName.isEmpty()) {
-            text += QStringLiteral("いいえ: 別のファイル名「%1」で作成します。\n")
+            text += QStringLiteral("\n別の名前で作成するときのファイル名:「%1」")
                         .arg(QFileInfo(shortcutPath(freeName, folder)).fileName());
             buttons |= QMessageBox::No;
         }
-        text += QStringLiteral("キャンセル: 作成しません。");
         const QMessageBox::StandardButton answer =
             msgbox::show(this, QStringLiteral("vopakidock - 確認"), text, QMessageBox::Question, buttons,
-                         freeName.isEmpty() ? QMessageBox::Cancel : QMessageBox::No);
+                         freeName.isEmpty() ? QMessageBox::Cancel : QMessageBox::No,
+                         {{QMessageBox::Yes, QStringLiteral("置き換える")},
+                          {QMessageBox::No, QStringLiteral("別の名前で作成")},
+                          {QMessageBox::Cancel, QStringLiteral("キャンセル")}});
         if (answer == QMessageBox::No)
             fileName = freeName;
         else if (answer != QMessageBox::Yes)

@@ -529,6 +529,10 @@ TEST_F(AddiconTest, ShortcutButtonAsksBeforeReplacingAnotherEntry) {
     EXPECT_EQ(shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_TRUE(shown[0].text.contains("「Viewer.desktop」")) << shown[0].text.toStdString();
     EXPECT_TRUE(shown[0].text.contains("「Viewer-2.desktop」")) << shown[0].text.toStdString();
+    const msgbox::ButtonTexts captions{{QMessageBox::Yes, "置き換える"},
+                                       {QMessageBox::No, "別の名前で作成"},
+                                       {QMessageBox::Cancel, "キャンセル"}};
+    EXPECT_EQ(shown[0].buttonTexts, captions);
     EXPECT_EQ(readBytes(theirs), original);
     EXPECT_FALSE(QFile::exists(folder + "/Viewer-2.desktop"));
 

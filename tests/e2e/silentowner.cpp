@@ -5,6 +5,8 @@
 //        silentowner --incr-forever [MS]
 //                                     sends the text in parts that never end, a part of 4 KiB every
 //                                     MS milliseconds (default 0: as fast as they are taken)
+//        silentowner --incr-parts N   behaves, for once: sends N parts of 4 KiB of "x", then the
+//                                     empty part that ends a text sent in parts
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -37,8 +39,10 @@ void notify(xcb_connection_t* c, const xcb_selection_request_event_t* r, xcb_ato
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const int partDelayMs = argc > 2 ? std::atoi(argv[2]) : 0;
-    if (!mode.empty() && mode != "--targets-only" && mode != "--incr-forever") {
+    const bool parts = mode == "--incr-forever" || mode == "--incr-parts";
+    const int partDelayMs = mode == "--incr-forever" && argc > 2 ? std::atoi(argv[2]) : 0;
+    const int partCount = mode == "--incr-parts" && argc > 2 ? std::atoi(argv[2]) : -1;
+    if (!mode.empty() && mode != "--targets-only" && !parts) {
         std::fprintf(stderr, "silentowner: unknown mode %s\n", mode.c_str());
         return 2;
     }
@@ -66,9 +70,10 @@ int main(int argc, char** argv) {
     std::printf("owner\n");
     std::fflush(stdout);
 
-    // The transfer under way in the --incr-forever mode: the requestor's window and property.
+    // The transfer in parts under way: the requestor's window and property, and the parts sent.
     xcb_window_t to = XCB_WINDOW_NONE;
     xcb_atom_t toProperty = XCB_ATOM_NONE;
+    int sent = 0;
     const std::string part(4096, 'x');
     while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
         const int type = e->response_type & 0x7f;
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, r->property, XCB_ATOM_ATOM, 32, 2,
                                     offered);
                 notify(c, r, r->property);
-            } else if (r->target == utf8 && mode == "--incr-forever") {
+            } else if (r->target == utf8 && parts) {
                 // Watch the requestor's property: each deletion asks for the next part.
                 const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(c, r->requestor, XCB_CW_EVENT_MASK, &mask);
@@ -93,6 +98,7 @@ int main(int argc, char** argv) {
                 notify(c, r, r->property);
                 to = r->requestor;
                 toProperty = r->property;
+                sent = 0;
             }
             // Anything else (the text in --targets-only) is never answered.
             xcb_flush(c);
@@ -101,9 +107,13 @@ int main(int argc, char** argv) {
             if (p->window == to && p->atom == toProperty && p->state == XCB_PROPERTY_DELETE) {
                 if (partDelayMs > 0)
                     usleep(useconds_t(partDelayMs) * 1000);
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, to, toProperty, utf8, 8, uint32_t(part.size()),
-                                    part.data());
+                const bool last = partCount >= 0 && sent == partCount;
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, to, toProperty, utf8, 8,
+                                    last ? 0 : uint32_t(part.size()), part.data());
                 xcb_flush(c);
+                if (last)
+                    to = XCB_WINDOW_NONE;
+                ++sent;
             }
         }
         std::free(e);

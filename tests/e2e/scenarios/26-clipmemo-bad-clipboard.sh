@@ -3,9 +3,10 @@
 # What another program may leave on the clipboard does the launcher no harm. An owner that never
 # answers, one that lists text but never sends it, and one that sends without end count as holding
 # no text (or too much): the tab's menu still comes up at once, and the launcher answers the pointer
-# while the clipboard is being read. A memo takes at most 64 KB: a text of exactly 64 KB is taken
-# whole and given back whole, a byte more is refused with a message, and fifty megabytes are refused
-# as quickly, the settings file staying small. Text with NUL characters and bytes that are no UTF-8 are
+# while the clipboard is being read. A text sent in parts (as long texts are) is taken whole. A memo
+# takes at most 64 KB: a text of exactly 64 KB is taken whole and given back whole, a byte more is
+# refused with a message (looked at at twice the scale too), and fifty megabytes are refused as
+# quickly, the settings file staying small. Text with NUL characters and bytes that are no UTF-8 are
 # taken without a crash, and the other memos stay in the file as they were.
 
 require "xclip is installed" command -v xclip
@@ -95,6 +96,18 @@ if check "a slow endless sender: the menu comes up within 1 s" wait_until 1 popu
 fi
 stop_program "$silent"
 goes_on_after "the endless senders"
+wy=$WY
+
+# --- a text sent in parts, as long texts are ------------------------------------------------------
+"$E2E_TOOLS/silentowner" --incr-parts 4 >"$T/parts.out" 2>"$ART/silentowner-parts.err" &
+silent=$!
+E2E_PIDS+=("$silent")
+require "the owner that sends in parts holds the clipboard" wait_until 3 grep -q owner "$T/parts.out"
+check "tab 6's menu: its first item" clip_menu 6 0
+parts_text=$(printf 'x%.0s' $(seq 16384))
+check "memo6 holds the four parts, 16 KB" wait_until 3 memo_is 6 "$parts_text"
+stop_program "$silent"
+goes_on_after "a text in parts"
 wy=$WY
 
 # --- the size a memo takes ------------------------------------------------------------------------
@@ -190,4 +203,4 @@ if check "at scale 2: the menu comes up" wait_until 2 popup_menu "$APP_PID" "$WI
         check "at scale 2: the message closes" wait_until 3 window_gone "$BOX"
     fi
 fi
-check "at scale 2: nothing was taken into memo6" memo_is 6 ''
+check "at scale 2: memo6 keeps its text" memo_is 6 "$parts_text"

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,7 +103,7 @@ public:
         auto* cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("cancel"));
         grid->addWidget(buttons, 5, 0, 1, 3);
-        // Enter in the boxes loads or searches; it must not end the dialog.
+        // Enter in the boxes loads or searches; it must not end the dialog (see keyPressEvent too).
         for (QPushButton* b : {browse, m_ok, cancel}) {
             b->setAutoDefault(false);
             b->setDefault(false);
@@ -130,6 +131,19 @@ public:
     int32_t chosenIndex() const {
         const QList<QListWidgetItem*> selected = m_icons->selectedItems();
         return selected.isEmpty() ? -1 : selected.first()->data(Qt::UserRole).toInt();
+    }
+
+protected:
+    // The button box makes OK the default button when the dialog shows, so an Enter that a text box
+    // passes on would press it: Enter in the file name box would take icon 0 of the file it just
+    // loaded. The boxes have done their work (load, search) by the time the key arrives here.
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (focusWidget() == m_path || focusWidget() == m_search)) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "dialogs/MessageBox.h"
 
+#include <QAbstractButton>
+
 namespace msgbox {
 
 namespace {
@@ -17,11 +19,11 @@ bool isOpen() {
 
 QMessageBox::StandardButton show(QWidget* parent, const QString& title, const QString& text,
                                  QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                 QMessageBox::StandardButton defaultButton) {
+                                 QMessageBox::StandardButton defaultButton, const ButtonTexts& buttonTexts) {
     ++g_open;
     QMessageBox::StandardButton answer;
     if (g_answerer) {
-        answer = g_answerer(Shown{title, text, icon, buttons});
+        answer = g_answerer(Shown{title, text, icon, buttons, buttonTexts});
     } else {
         // A line break written as a carriage return alone shows as one (Qt would show a blank).
         QString shownText = text;
@@ -29,6 +31,9 @@ QMessageBox::StandardButton show(QWidget* parent, const QString& title, const QS
         QMessageBox box(icon, title, shownText, buttons, parent);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
+        for (const auto& [button, caption] : buttonTexts)
+            if (QAbstractButton* b = box.button(button))
+                b->setText(caption);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         answer = static_cast<QMessageBox::StandardButton>(box.exec());
     }

@@ -10,7 +10,11 @@
 #include "window/vopaki.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
+
+#include <algorithm>
 
 using namespace registration;
 
@@ -149,6 +153,27 @@ void addicon::Command1_Click() {
     unload();
 }
 
+namespace {
+
+// Whether an entry of that file name is in the menu and not one of ours: in the user's folder, or in a
+// system folder, whose entry one of the same name in the user's folder would hide.
+bool menuNameTaken(const QString& name, const QString& folder) {
+    const QString path = shortcutPath(name, folder);
+    switch (shortcutPlace(path)) {
+    case ShortcutPlace::Own:
+        return false;
+    case ShortcutPlace::Taken:
+        return true;
+    case ShortcutPlace::Free:
+        break;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    const QStringList found = QStandardPaths::locateAll(QStandardPaths::ApplicationsLocation, fileName);
+    return std::any_of(found.begin(), found.end(), [&](const QString& p) { return p != path; });
+}
+
+} // namespace
+
 void addicon::Command2_Click() {
     unload();
 }
@@ -166,13 +191,48 @@ void addicon::Command8_Click() {
         msgbox::warning(this, *refusal);
         return;
     }
-    if (m_text[2]->text().isEmpty()) {
+    const QString name = m_text[2]->text();
+    if (name.isEmpty()) {
         plainMessage(this, QString::fromUtf8(kTooltipNeeded));
         return;
     }
     const QString folder = getWindowsFolder();
     // A fresh account has no such folder yet; a shortcut that silently is not there helps nobody.
-    if (folder.isEmpty() || !QDir().mkpath(folder) ||
-        !makeShortcut(text1(), m_text[2]->text(), folder + u'/', m_text[1]->text()))
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        msgbox::warning(this, QString::fromUtf8(kShortcutFailed));
+        return;
+    }
+    QString fileName = name;
+    if (menuNameTaken(name, folder)) {
+        // Another program's entry (or the user's own): replaced, it would lose its file types and
+        // menu place; under a free file name ours stands beside it, found by the same name.
+        QString freeName;
+        for (int n = 2; n < 1000 && freeName.isEmpty(); ++n) {
+            if (!menuNameTaken(name + u'-' + QString::number(n), folder))
+                freeName = name + u'-' + QString::number(n);
+        }
+        const QString file = QFileInfo(shortcutPath(name, folder)).fileName();
+        QString text = QStringLiteral("メニューには「%1」という項目が既にあります"
+                                      "（vopakidock が作ったものではありません）。\n"
+                                      "置き換えると、その項目の元の内容は失われます。")
+                           .arg(file);
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::Cancel;
+        if (!freeName.isEmpty()) {
+            text += QStringLiteral("\n別の名前で作成するときのファイル名:「%1」")
+                        .arg(QFileInfo(shortcutPath(freeName, folder)).fileName());
+            buttons |= QMessageBox::No;
+        }
+        const QMessageBox::StandardButton answer =
+            msgbox::show(this, QStringLiteral("vopakidock - 確認"), text, QMessageBox::Question, buttons,
+                         freeName.isEmpty() ? QMessageBox::Cancel : QMessageBox::No,
+                         {{QMessageBox::Yes, QStringLiteral("置き換える")},
+                          {QMessageBox::No, QStringLiteral("別の名前で作成")},
+                          {QMessageBox::Cancel, QStringLiteral("キャンセル")}});
+        if (answer == QMessageBox::No)
+            fileName = freeName;
+        else if (answer != QMessageBox::Yes)
+            return;
+    }
+    if (!makeShortcut(text1(), name, folder + u'/', m_text[1]->text(), fileName))
         msgbox::warning(this, QString::fromUtf8(kShortcutFailed));
 }

@@ -12,15 +12,17 @@
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr qint64 kShortcutFileCap = 1024 * 1024;
 constexpr const char* kDesktopGroup = "Desktop Entry";
+// Marks the entries this program wrote, which it may replace without asking.
+constexpr const char* kOwnMark = "X-Vopakidock-Shortcut";
 
 using icons::GCharPtr;
 using icons::KeyFilePtr;
-using icons::StrvPtr;
 
 QString keyString(GKeyFile* file, const char* key) {
     GCharPtr value(g_key_file_get_string(file, kDesktopGroup, key, nullptr));
@@ -544,38 +546,49 @@ ShortcutInfo readShortcut(const QString& path) {
     return readShellLink(file);
 }
 
-bool makeShortcut(const QString& target, const QString& name, const QString& folder,
-                  const QString& workingFolder) {
-    if (name.isEmpty() || folder.isEmpty() || target.isEmpty())
-        return false;
+QString shortcutPath(const QString& name, const QString& folder) {
+    if (name.isEmpty() || folder.isEmpty())
+        return {};
     QString fileName = name;
     fileName.replace(u'/', u'_').replace(QChar(0), u'_');
-    const QString path = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + fileName +
-                         QStringLiteral(".desktop");
+    return folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + fileName +
+           QStringLiteral(".desktop");
+}
 
+ShortcutPlace shortcutPlace(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? ShortcutPlace::Free : ShortcutPlace::Taken;
+    // Whatever else is there (a link, a folder, a FIFO) is not ours to replace unasked.
+    if (!S_ISREG(st.st_mode))
+        return ShortcutPlace::Taken;
+    const std::optional<QByteArray> data = icons::readRegularFile(path, kShortcutFileCap);
+    if (!data)
+        return ShortcutPlace::Taken;
     KeyFilePtr file(g_key_file_new());
-    if (const std::optional<QByteArray> existing = icons::readRegularFile(path, kShortcutFileCap)) {
-        if (!g_key_file_load_from_data(file.get(), existing->constData(), gsize(existing->size()),
-                                       GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS),
-                                       nullptr))
-            file.reset(g_key_file_new());
-    }
-    // Translated names would show instead of the new name, and an old TryExec could hide the entry.
-    if (StrvPtr keys{g_key_file_get_keys(file.get(), kDesktopGroup, nullptr, nullptr)}) {
-        for (gchar** key = keys.get(); *key; ++key) {
-            if (g_str_has_prefix(*key, "Name[") || g_str_equal(*key, "TryExec"))
-                g_key_file_remove_key(file.get(), kDesktopGroup, *key, nullptr);
-        }
-    }
+    const bool own = g_key_file_load_from_data(file.get(), data->constData(), gsize(data->size()),
+                                               G_KEY_FILE_NONE, nullptr) &&
+                     g_key_file_get_boolean(file.get(), kDesktopGroup, kOwnMark, nullptr);
+    return own ? ShortcutPlace::Own : ShortcutPlace::Taken;
+}
+
+bool makeShortcut(const QString& target, const QString& name, const QString& folder,
+                  const QString& workingFolder, const QString& fileName) {
+    const QString path = shortcutPath(fileName.isEmpty() ? name : fileName, folder);
+    if (name.isEmpty() || path.isEmpty() || target.isEmpty())
+        return false;
+
+    // A new entry from nothing: keys of an entry that was there before (MimeType, NoDisplay, actions,
+    // translated names) would make it something else than a plain launcher of the target.
+    KeyFilePtr file(g_key_file_new());
     g_key_file_set_string(file.get(), kDesktopGroup, "Type", "Application");
     g_key_file_set_string(file.get(), kDesktopGroup, "Name", name.toUtf8().constData());
     g_key_file_set_string(file.get(), kDesktopGroup, "Exec", execArgument(target).toUtf8().constData());
-    if (workingFolder.isEmpty())
-        g_key_file_remove_key(file.get(), kDesktopGroup, "Path", nullptr);
-    else
+    if (!workingFolder.isEmpty())
         g_key_file_set_string(file.get(), kDesktopGroup, "Path", workingFolder.toUtf8().constData());
     g_key_file_set_string(file.get(), kDesktopGroup, "Icon", launcherIcon(target).toUtf8().constData());
     g_key_file_set_boolean(file.get(), kDesktopGroup, "Terminal", FALSE);
+    g_key_file_set_boolean(file.get(), kDesktopGroup, kOwnMark, TRUE);
 
     gsize length = 0;
     GCharPtr text(g_key_file_to_data(file.get(), &length, nullptr));

@@ -2,6 +2,8 @@
 
 #include "settings/INICont.h"
 
+#include <QLocale>
+
 ClipMemo clipMemos;
 
 namespace {
@@ -23,6 +25,17 @@ void ClipMemo::load() {
             Q_EMIT changed(i);
         }
     }
+}
+
+QString ClipMemo::tooLargeMessage(qint64 size) {
+    constexpr qint64 kMB = 1024 * 1024;
+    const QLocale japanese(QLocale::Japanese);
+    const QString amount = size >= 10 * kMB ? QStringLiteral("約 %1 MB ").arg(japanese.toString(size / kMB))
+                                            : QStringLiteral("%1 バイト").arg(japanese.toString(size));
+    return QStringLiteral("テキストが大きすぎて、クリップメモに登録できません。\n"
+                          "このテキスト: %1以上\n"
+                          "登録できるのは %2 KB（%3 バイト）までです。")
+        .arg(amount, japanese.toString(kMaxBytes / 1024), japanese.toString(kMaxBytes));
 }
 
 const QString& ClipMemo::operator[](int i) const {

@@ -12,6 +12,14 @@ class ClipMemo : public QObject {
     Q_OBJECT
 public:
     static constexpr int kCount = 8;
+    // The most a memo takes, in bytes of UTF-8: some 21,000 Japanese characters, pages of text. A memo
+    // is a text to paste again; all of them live in the settings file, which every start reads and
+    // every change writes whole, and the edit dialog and the settings dialog show a memo in a text box
+    // whose wrapping time grows with the square of a line's length (a line of 64 KB takes a third of a
+    // second there, one of 256 KB seven seconds).
+    static constexpr qint64 kMaxBytes = 64 * 1024;
+    // The message refusing a text of at least `size` bytes for a memo.
+    static QString tooLargeMessage(qint64 size);
 
     // Reads the eight texts from the settings file (a missing key is an empty text).
     void load();

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "window/Clipboard.h"
+
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QMenu;
+class QTimer;
 class vopaki;
 
 // The launcher's pop-up menus. The form itself is never shown.
@@ -28,10 +32,12 @@ public:
     // The ClipMemo menu of a tab (temppop_clip.cpp).
     QMenu* cmdClip = nullptr;
     std::array<QAction*, 4> cmdClips{};
-    // Item 0 enabled when the clipboard holds text, item 3 when memo `memo` holds text.
-    void prepareClipMenu(int memo);
-    // Prepares the menu for the memo and pops it up at the point (screen coordinates).
+    // Pops the menu of memo `memo` up at the point (screen coordinates): item 0 enabled when the
+    // clipboard holds text, item 3 when the memo does. When another program holds the clipboard, its
+    // answer is awaited for kClipMenuWaitMs at most, with the window answering meanwhile; a later answer
+    // still enables item 0 in the open menu.
     void popupClipMenu(int memo, QPoint globalPos);
+    static constexpr int kClipMenuWaitMs = 300;
     // Choosing item i for the memo currentClip.
     void cmdClipsClick(int i);
 
@@ -47,8 +53,23 @@ public:
 
 private:
     void makeClipMenu();
+    void showClipMenu();
+    void takeClipboard(int memo, const clipboard::Result& read);
     void buildSlotMenu();
     void buildSettingMenu();
 
     vopaki* m_launcher;
+    // The menu waiting for the clipboard's answer, and which reading counts (a later right click asks
+    // again; an earlier answer is then dropped).
+    struct PendingClipMenu {
+        int memo = -1;
+        QPoint pos;
+    };
+    std::optional<PendingClipMenu> m_pendingClipMenu;
+    quint64 m_clipRead = 0;
+    // What the open menu's reading found, for its first item: asking the owner again could find it
+    // still busy with the first answer (one that sends without end, or a long text we left half read).
+    // Dropped when another program takes the clipboard.
+    std::optional<clipboard::Result> m_clipMenuRead;
+    QTimer* m_clipMenuWait = nullptr;
 };

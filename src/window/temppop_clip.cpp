@@ -7,7 +7,12 @@
 #include "window/textinputfrm.h"
 #include "window/vopaki.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QTimer>
+
+#include <utility>
 
 void temppop::makeClipMenu() {
     static const char* const captions[] = {"クリップボードから登録", "クリップメモの内容を編集",
@@ -18,36 +23,77 @@ void temppop::makeClipMenu() {
         cmdClips[i] = cmdClip->addAction(QString::fromUtf8(captions[i]));
         connect(cmdClips[i], &QAction::triggered, this, [this, i] { cmdClipsClick(i); });
     }
-}
-
-void temppop::prepareClipMenu(int memo) {
-    cmdClips[0]->setEnabled(!clipboard::text().isEmpty());
-    cmdClips[3]->setEnabled(!clipMemos.isEmpty(memo));
+    m_clipMenuWait = new QTimer(this);
+    m_clipMenuWait->setSingleShot(true);
+    m_clipMenuWait->setInterval(kClipMenuWaitMs);
+    connect(m_clipMenuWait, &QTimer::timeout, this, &temppop::showClipMenu);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            m_clipMenuRead.reset();
+    });
 }
 
 void temppop::popupClipMenu(int memo, QPoint globalPos) {
-    prepareClipMenu(memo);
-    cmdClip->exec(globalPos);
+    m_pendingClipMenu = PendingClipMenu{memo, globalPos};
+    m_clipMenuRead.reset();
+    cmdClips[0]->setEnabled(false);
+    const quint64 read = ++m_clipRead;
+    clipboard::readText(this, ClipMemo::kMaxBytes, [this, read](const clipboard::Result& r) {
+        if (read != m_clipRead)
+            return;
+        m_clipMenuRead = r;
+        cmdClips[0]->setEnabled(clipboard::holdsText(r));
+        showClipMenu(); // when it is not up yet
+    });
+    // Still waiting: the menu comes up after a short while all the same; an owner that does not answer
+    // must not keep it down.
+    if (m_pendingClipMenu)
+        m_clipMenuWait->start();
+}
+
+void temppop::showClipMenu() {
+    m_clipMenuWait->stop();
+    if (!m_pendingClipMenu)
+        return;
+    const PendingClipMenu menu = *m_pendingClipMenu;
+    m_pendingClipMenu.reset();
+    currentClip = menu.memo; // a click on another tab while waiting must not turn the menu to its memo
+    cmdClips[3]->setEnabled(!clipMemos.isEmpty(menu.memo));
+    cmdClip->exec(menu.pos);
+}
+
+void temppop::takeClipboard(int c, const clipboard::Result& read) {
+    if (read.status == clipboard::Status::TooLarge) {
+        msgbox::show(m_launcher, QStringLiteral("vopakidock"), ClipMemo::tooLargeMessage(read.size),
+                     QMessageBox::Warning, QMessageBox::Ok);
+        clipMemos.write(c);
+        return;
+    }
+    // A clipboard that holds no text now leaves the memo as it is.
+    const QString text = read.status == clipboard::Status::Text ? read.text : QString();
+    const bool take =
+        !text.isEmpty() &&
+        (clipMemos.isEmpty(c) || AppConfig.clipmemomsg != 0 ||
+         msgbox::question(m_launcher,
+                          QStringLiteral("既に登録された文字があります。\r上書きしてもよろしいですか？")));
+    if (take)
+        clipMemos.setText(c, text);
+    else
+        clipMemos.write(c);
 }
 
 void temppop::cmdClipsClick(int i) {
     const int c = currentClip;
     switch (i) {
-    case 0: {
-        // The clipboard is read again: it may have changed since the menu came up. A clipboard that
-        // holds no text now leaves the memo as it is.
-        const QString text = clipboard::text();
-        const bool take =
-            !text.isEmpty() &&
-            (clipMemos.isEmpty(c) || AppConfig.clipmemomsg != 0 ||
-             msgbox::question(
-                 m_launcher, QStringLiteral("既に登録された文字があります。\r上書きしてもよろしいですか？")));
-        if (take)
-            clipMemos.setText(c, text);
-        else
-            clipMemos.write(c);
+    case 0:
+        if (std::optional<clipboard::Result> read = std::exchange(m_clipMenuRead, std::nullopt)) {
+            takeClipboard(c, *read);
+            break;
+        }
+        // Nothing read for the menu, or the clipboard changed since: read now.
+        clipboard::readText(this, ClipMemo::kMaxBytes,
+                            [this, c](const clipboard::Result& read) { takeClipboard(c, read); });
         break;
-    }
     case 1: {
         m_launcher->setEnabled(false);
         auto* dialog = new textinputfrm(c, m_launcher);

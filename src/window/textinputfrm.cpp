@@ -76,6 +76,11 @@ void textinputfrm::Command1Click() {
                      QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    if (const qint64 size = text.toUtf8().size(); size > ClipMemo::kMaxBytes) {
+        msgbox::show(this, QStringLiteral("vopakidock"), ClipMemo::tooLargeMessage(size),
+                     QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
     clipMemos.setText(m_memo, text);
     accept();
 }

@@ -12,6 +12,7 @@
 #include "dialogs/addicon.h"
 #include "items/IconLoader.h"
 #include "items/Module1.h"
+#include "items/Shortcut.h"
 #include "window/vopaki.h"
 
 #include <QComboBox>
@@ -502,6 +503,78 @@ TEST_F(AddiconTest, ShortcutButtonWritesADesktopEntryThatRunsTheTarget) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text.count(u'\n'), 3);
     EXPECT_TRUE(shown[0].text.startsWith("パスの通っている"));
+}
+
+// A name that another entry of the menu holds is not taken over unasked: No writes ours beside it under
+// a free file name, Yes replaces it whole, Cancel writes nothing. Our own entry is rewritten unasked.
+TEST_F(AddiconTest, ShortcutButtonAsksBeforeReplacingAnotherEntry) {
+    const QString folder = getWindowsFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString theirs = folder + "/Viewer.desktop";
+    const QByteArray original = "[Desktop Entry]\nType=Application\nName=Viewer\nExec=/usr/bin/viewer %f\n"
+                                "MimeType=image/png;\nNoDisplay=true\n";
+    writeBytes(theirs, original);
+    QMessageBox::StandardButton reply = QMessageBox::Cancel;
+    msgbox::setTestAnswerer([&](const msgbox::Shown& s) {
+        shown.append(s);
+        return reply;
+    });
+    addicon* d = open(9);
+    text(d, 1)->setText(program());
+    text(d, 3)->setText("Viewer");
+
+    click(d, "Command8");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Question);
+    EXPECT_EQ(shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(shown[0].text.contains("「Viewer.desktop」")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains("「Viewer-2.desktop」")) << shown[0].text.toStdString();
+    const msgbox::ButtonTexts captions{{QMessageBox::Yes, "置き換える"},
+                                       {QMessageBox::No, "別の名前で作成"},
+                                       {QMessageBox::Cancel, "キャンセル"}};
+    EXPECT_EQ(shown[0].buttonTexts, captions);
+    EXPECT_EQ(readBytes(theirs), original);
+    EXPECT_FALSE(QFile::exists(folder + "/Viewer-2.desktop"));
+
+    shown.clear();
+    reply = QMessageBox::No;
+    click(d, "Command8");
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(readBytes(theirs), original);
+    const ShortcutInfo beside = readShortcut(folder + "/Viewer-2.desktop");
+    EXPECT_EQ(beside.TargetPath, program());
+
+    shown.clear();
+    reply = QMessageBox::Yes;
+    click(d, "Command8");
+    EXPECT_EQ(shown.size(), 1);
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(QFile::encodeName(theirs).constData());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(QString::fromUtf8(g_app_info_get_executable(G_APP_INFO(info))), program());
+    EXPECT_TRUE(g_app_info_should_show(G_APP_INFO(info))) << "it shows in the menu";
+    const char* const* types = g_app_info_get_supported_types(G_APP_INFO(info));
+    EXPECT_TRUE(!types || !*types) << "it handles no file types";
+    g_object_unref(info);
+
+    shown.clear();
+    click(d, "Command8");
+    EXPECT_TRUE(shown.isEmpty()) << "ours now: rewritten without a question";
+
+    // An entry of a system folder is hidden by one of the same file name in the user's folder.
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", file("system").toUtf8());
+    writeBytes(file("system/applications/Editor.desktop"),
+               "[Desktop Entry]\nType=Application\nName=E\nExec=e\n");
+    text(d, 3)->setText("Editor");
+    shown.clear();
+    reply = QMessageBox::Cancel;
+    click(d, "Command8");
+    if (dataDirs.isNull())
+        qunsetenv("XDG_DATA_DIRS");
+    else
+        qputenv("XDG_DATA_DIRS", dataDirs);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(folder + "/Editor.desktop"));
 }
 
 TEST_F(AddiconTest, ChangeIconGoesThroughThePicker) {

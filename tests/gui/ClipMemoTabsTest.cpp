@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -322,4 +323,72 @@ TEST_F(ClipMemoTabsTest, CancelAndEscapeWriteNothing) {
         EXPECT_EQ(clipMemos[1], "one") << how;
         EXPECT_EQ(iniBytes(), before) << how;
     }
+}
+
+// A memo takes at most 64 KB of UTF-8: from the clipboard through the menu, chosen with the
+// pointer, and through the edit dialog. More is refused with a message that gives the bound, and the
+// memo and the file stay as they were.
+TEST_F(ClipMemoTabsTest, AMemoTakesAtMost64KB) {
+    const qint64 max = ClipMemo::kMaxBytes;
+    const struct {
+        const char* name;
+        QString text;
+        bool taken;
+    } cases[] = {
+        {"exactly the bound", QString(max, u'a'), true},
+        {"a byte more", QString(max + 1, u'a'), false},
+        {"fewer characters, more bytes", QString(max / 3 + 1, u'あ'), false},
+        {"a megabyte", QString(1024 * 1024, u'b'), false},
+        {"fifty megabytes", QString(50 * 1024 * 1024, u'b'), false},
+    };
+    for (const auto& c : cases) {
+        writeIni("[clipmemo]\nmemo1=one\nmemo4=four\n");
+        clipMemos.load();
+        shown.clear();
+        QGuiApplication::clipboard()->setText(c.text);
+        bool item0 = false;
+        QTimer::singleShot(0, menus->cmdClip, [&] {
+            item0 = menus->cmdClips[0]->isEnabled();
+            QTest::mouseClick(menus->cmdClip, Qt::LeftButton, {},
+                              menus->cmdClip->actionGeometry(menus->cmdClips[0]).center());
+        });
+        clickTab(0, Qt::RightButton);
+        EXPECT_TRUE(item0) << c.name << ": the clipboard holds text, too much or not";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->cmdClip->isVisible(); })) << c.name;
+        if (c.taken) {
+            EXPECT_TRUE(shown.isEmpty()) << c.name;
+            EXPECT_EQ(clipMemos[0], c.text) << c.name;
+            EXPECT_GT(iniBytes().size(), max) << c.name;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1) << c.name;
+        EXPECT_EQ(shown[0].title, "vopakidock");
+        EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(shown[0].buttons, QMessageBox::Ok);
+        const QString size = QLocale(QLocale::Japanese).toString(c.text.toUtf8().size());
+        EXPECT_TRUE(shown[0].text.contains("登録できるのは 64 KB（65,536 バイト）までです。"))
+            << shown[0].text.toStdString();
+        EXPECT_TRUE(c.text.size() >= 10 * 1024 * 1024
+                        ? shown[0].text.contains("このテキスト: 約 50 MB 以上")
+                        : shown[0].text.contains("このテキスト: " + size + " バイト以上"))
+            << c.name << ": " << shown[0].text.toStdString();
+        EXPECT_TRUE(clipMemos.isEmpty(0)) << c.name;
+        EXPECT_LT(iniBytes().size(), 1000) << c.name;
+    }
+
+    // The edit dialog refuses the same, and stays open.
+    choose(4, 1);
+    ASSERT_EQ(openDialogs().size(), 1);
+    textinputfrm* d = openDialogs()[0];
+    shown.clear();
+    d->Text1->setPlainText(QString(max + 1, u'c'));
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, ClipMemo::tooLargeMessage(max + 1));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(clipMemos[4], "four");
+    d->Text1->setPlainText(QString(max, u'c'));
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(clipMemos[4], QString(max, u'c'));
 }

@@ -87,6 +87,35 @@ TEST_F(IconDlgTest, CancelLeavesPathAndIndexAsTheyWere) {
     }
 }
 
+// Enter in a text box does that box's work and nothing more: the dialog stays open, and only OK (or a
+// double click) takes an icon.
+TEST_F(IconDlgTest, EnterInTheTextBoxesDoesNotTakeAnIcon) {
+    writeBytes(file("blue.ico"), icoBytes(Qt::blue));
+    for (const char* boxName : {"path", "themeSearch"}) {
+        bool openAfterEnter = false;
+        int shownAfterEnter = -1;
+        ModalWatch watch("IconDlg", [&](QDialog* p) {
+            auto* box = p->findChild<QLineEdit*>(boxName);
+            box->setFocus();
+            if (QString(boxName) == "path")
+                box->setText(file("blue.ico"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Enter);
+            openAfterEnter = p->isVisible() && p->result() == QDialog::Rejected;
+            shownAfterEnter = icons(p)->count();
+            if (openAfterEnter)
+                QTest::mouseClick(button(p, "cancel"), Qt::LeftButton);
+        });
+        QString path = stock;
+        int32_t index = 5;
+        EXPECT_FALSE(IconDlg::pickIcon(nullptr, path, index)) << boxName;
+        EXPECT_TRUE(openAfterEnter) << boxName;
+        EXPECT_EQ(shownAfterEnter, QString(boxName) == "path" ? 1 : iconCount(stock)) << boxName;
+        EXPECT_EQ(path, stock) << boxName;
+        EXPECT_EQ(index, 5) << boxName;
+    }
+}
+
 TEST_F(IconDlgTest, BrowsedFileReplacesTheGridAndBadFilesShowNothingToChoose) {
     writeBytes(file("red.ico"), icoBytes(Qt::red));
     const QByteArray good = icoBytes(Qt::green);

@@ -455,6 +455,15 @@ TEST_F(SettingTest, ClipMemoTabWrapsAndSaves) {
     m->Text3()->setPlainText("");
     click(m, "Command7");
     EXPECT_EQ(value("clipmemo", "memo0"), "") << "an empty memo keeps its key";
+    // More than a memo takes is refused with the memo's own message, and nothing is written.
+    shown.clear();
+    m->Text3()->setPlainText(QString(ClipMemo::kMaxBytes + 1, u'x'));
+    click(m, "Command7");
+    EXPECT_EQ(shownTexts(), QStringList({ClipMemo::tooLargeMessage(ClipMemo::kMaxBytes + 1)}));
+    EXPECT_EQ(value("clipmemo", "memo0"), "");
+    m->Text3()->setPlainText(QString(ClipMemo::kMaxBytes, u'x'));
+    click(m, "Command7");
+    EXPECT_EQ(value("clipmemo", "memo0"), QString(ClipMemo::kMaxBytes, u'x'));
     close(d);
 }
 

@@ -680,33 +680,68 @@ TEST_F(ShortcutWriting, WritesALauncher) {
               QStringLiteral("folder, 0"));
 }
 
-TEST_F(ShortcutWriting, ReplacesOnlyItsOwnKeys) {
+// An entry that was there is replaced whole: none of its keys may turn the launcher into something
+// else (a handler of file types, hidden from the menu, with another program's actions).
+TEST_F(ShortcutWriting, ReplacesAnEntryWhole) {
     const QString path = file(QStringLiteral("keep.desktop"), "# made by hand\n"
                                                               "[Desktop Entry]\n"
                                                               "Type=Application\n"
                                                               "Name=Old\n"
                                                               "Name[ja]=古い\n"
-                                                              "Comment=kept\n"
+                                                              "Comment=old\n"
                                                               "TryExec=/nonexistent/old\n"
                                                               "Exec=/old/program %U\n"
                                                               "Path=/old\n"
-                                                              "X-Custom=1\n"
+                                                              "MimeType=text/plain;image/png;\n"
+                                                              "NoDisplay=true\n"
+                                                              "Hidden=true\n"
                                                               "Actions=new;\n"
                                                               "\n"
                                                               "[Desktop Action new]\n"
                                                               "Name=New Window\n"
                                                               "Exec=/old/program --new\n");
+    EXPECT_EQ(shortcutPlace(path), ShortcutPlace::Taken);
     ASSERT_TRUE(makeShortcut(QStringLiteral("/new/program"), QStringLiteral("keep"), dir.path(), QString()));
     const ShortcutInfo info = readShortcut(path);
     EXPECT_EQ(info.TargetPath, QStringLiteral("/new/program"));
-    EXPECT_EQ(info.Description, QStringLiteral("kept"));
+    EXPECT_EQ(info.Description, QString());
     EXPECT_EQ(info.WorkingDirectory, QString());
     const QString text = desktopText(QStringLiteral("keep.desktop"));
-    for (const char* kept : {"# made by hand", "X-Custom=1", "Actions=new;", "[Desktop Action new]",
-                             "Exec=/old/program --new", "Name=keep\n"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(kept))) << kept;
-    for (const char* gone : {"Name[ja]", "TryExec", "Name=Old", "Path="})
+    EXPECT_TRUE(text.contains(QStringLiteral("\nName=keep\n")));
+    for (const char* gone : {"# made by hand", "Name[ja]", "TryExec", "Name=Old", "Comment", "Path=",
+                             "MimeType", "NoDisplay", "Hidden", "Actions", "Desktop Action", "--new"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(gone))) << gone;
+    EXPECT_EQ(shortcutPlace(path), ShortcutPlace::Own);
+
+    // A free file name for the same name: the entry shows that name.
+    ASSERT_TRUE(makeShortcut(QStringLiteral("/new/program"), QStringLiteral("keep"), dir.path(), QString(),
+                             QStringLiteral("keep-2")));
+    EXPECT_TRUE(desktopText(QStringLiteral("keep-2.desktop")).contains(QStringLiteral("\nName=keep\n")));
+    EXPECT_EQ(shortcutPath(QStringLiteral("keep-2"), dir.path() + u'/'), dir.filePath("keep-2.desktop"));
+}
+
+// Only what makeShortcut wrote counts as its own; anything else under that name is taken.
+TEST_F(ShortcutWriting, TellsItsOwnEntriesFromOthers) {
+    ASSERT_TRUE(makeShortcut(QStringLiteral("/usr/bin/true"), QStringLiteral("own"), dir.path(), QString()));
+    ASSERT_TRUE(QFile::link(dir.filePath("own.desktop"), dir.filePath("link.desktop")));
+    ASSERT_TRUE(QFile::link(dir.filePath("missing"), dir.filePath("dangling.desktop")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("folder.desktop")));
+    ::mkfifo(QFile::encodeName(dir.filePath("fifo.desktop")).constData(), 0600);
+    file(QStringLiteral("other.desktop"), "[Desktop Entry]\nType=Application\nName=o\nExec=o\n");
+    file(QStringLiteral("false.desktop"), "[Desktop Entry]\nName=o\nExec=o\nX-Vopakidock-Shortcut=false\n");
+    file(QStringLiteral("broken.desktop"), "not a key file\n");
+    const struct {
+        const char* name;
+        ShortcutPlace place;
+    } cases[] = {
+        {"own", ShortcutPlace::Own},      {"nothing", ShortcutPlace::Free},
+        {"link", ShortcutPlace::Taken},   {"dangling", ShortcutPlace::Taken},
+        {"folder", ShortcutPlace::Taken}, {"fifo", ShortcutPlace::Taken},
+        {"other", ShortcutPlace::Taken},  {"false", ShortcutPlace::Taken},
+        {"broken", ShortcutPlace::Taken},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shortcutPlace(shortcutPath(QString::fromUtf8(c.name), dir.path())), c.place) << c.name;
 }
 
 TEST_F(ShortcutWriting, NamesAndFolders) {

@@ -1,5 +1,6 @@
 #include "dialogs/setting/ClipMemoTab.h"
 
+#include "dialogs/MessageBox.h"
 #include "settings/ClipMemo.h"
 
 #include <QLabel>
@@ -44,5 +45,11 @@ void ClipMemoTab::Command8_Click(int index) {
 }
 
 void ClipMemoTab::Command7_Click() {
-    clipMemos.setText(m_clipTabIndex, m_text3->toPlainText());
+    const QString text = m_text3->toPlainText();
+    if (const qint64 size = text.toUtf8().size(); size > ClipMemo::kMaxBytes) {
+        msgbox::show(this, QStringLiteral("vopakidock"), ClipMemo::tooLargeMessage(size),
+                     QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    clipMemos.setText(m_clipTabIndex, text);
 }

@@ -80,3 +80,49 @@ if check "a click on slot 3 starts the registered program" wait_records "$rec" 1
 fi
 check "no second dialog opened" not dialog_shown
 check "the launcher keeps running" alive "$APP_PID"
+
+# --- the shortcut button and another program's menu entry of the same name -------------------------
+# The tooltip "recorder" names an entry some other program put in the menu. The button asks before it
+# touches it; Escape (キャンセル) leaves it byte for byte. Looked at at twice the scale too.
+apps=$APP_DATA/applications
+mkdir -p "$apps"
+printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=/usr/bin/viewer %%f\nMimeType=image/png;\nNoDisplay=true\n' \
+    >"$apps/recorder.desktop"
+cp "$apps/recorder.desktop" "$T/theirs.desktop"
+shortcut_question() {
+    local scale=$1 tag=$1x
+    read -r sx sy < <(slot_cell_centre 5)
+    click_at $((sx * scale)) $((wy + sy * scale))
+    require "$tag: a click on the empty slot 5 opens the dialog" wait_until 5 dialog_shown
+    read_geometry "$DIALOG"
+    dx=$WX dy=$WY
+    # Text1 at (184, 48) and 226 x 18; Command8 at (160, 256) and 241 x 25, in the dialog at scale 1.
+    click_at $((dx + 290 * scale)) $((dy + 57 * scale))
+    xdotool type --delay 20 -- "$tools/recorder"
+    xdotool key Return
+    sleep 0.3
+    click_at $((dx + 280 * scale)) $((dy + 268 * scale))
+    if check "$tag: the name is taken: the question comes up" wait_box 'vopakidock - 確認'; then
+        screenshot "shortcut-name-taken-$tag"
+        dismiss "$BOX" Escape
+        check "$tag: the question closes" wait_until 3 window_gone "$BOX"
+    fi
+    check "$tag: Escape leaves the other entry as it was" cmp -s "$apps/recorder.desktop" "$T/theirs.desktop"
+    check "$tag: and writes nothing beside it" not test -e "$apps/recorder-2.desktop"
+    xdotool key Escape # the dialog closes as キャンセル does
+    check "$tag: the dialog closes" wait_until 5 dialog_gone
+}
+require "the window slides out" slide_out "$launcher"
+wy=$WY
+shortcut_question 1
+stop_program "$APP_PID"
+start_program VOPAKI_RECORDER_DIR="$rec" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
+# shellcheck disable=SC2034 # read by wait_window: the launcher at this scale
+LAUNCHER_SIZE=360x552
+require "at scale 2: the launcher window appears" wait_window "$APP_PID"
+launcher=$WIN
+read_geometry "$launcher"
+pointer_to 1 $((WY + 500))
+require "at scale 2: the window slides out" wait_until 3 window_x_is "$launcher" 0
+wy=$WY
+shortcut_question 2

@@ -103,5 +103,5 @@ QString volumeStatusText() {
 }
 
 QString volumeUnavailableText() {
-    return QStringLiteral("音量調節は利用できません");
+    return QStringLiteral("音量を調節できません");
 }

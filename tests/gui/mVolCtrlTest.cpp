@@ -385,7 +385,7 @@ TEST_F(VolumeSlots, StepFromTheVolumeSetMeanwhileAndKeepTheSlotsNames) {
 }
 
 TEST_F(VolumeSlots, WithoutTheServerNothingChangesAndTheStatusLineSaysSo) {
-    const QString unavailable = "音量調節は利用できません";
+    const QString unavailable = "音量を調節できません";
     // Started after the launcher.
     s_server->stop();
     ASSERT_FALSE(pulse::answers());

@@ -571,6 +571,12 @@ QStringList ProfileFile::keys(const QString& section) {
     return names;
 }
 
+int32_t ProfileFile::sectionLength(const QString& section) {
+    refresh();
+    const int32_t s = findSection(Name(section));
+    return s < 0 ? 0 : m_sections[s].lastKeyLine - m_sections[s].headerLine;
+}
+
 int32_t ProfileFile::parseInt(const QString& stored, int32_t defaultValue) {
     QStringView s = trimBlanks(QStringView(stored));
     if (s.isEmpty())

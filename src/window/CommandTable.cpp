@@ -42,10 +42,20 @@ int32_t count() {
     const int32_t stored = getIniInt(kSection, QStringLiteral("cmdcnt"), 0);
     if (stored <= 0)
         return 0;
-    // A count far beyond the keys the file holds (a damaged or hand-edited file) must not cost a
-    // read per entry: the entries past the last one the file has a key of hold nothing anyway.
+    // The entries past the last one the file has a key of hold nothing. Looking for that one from
+    // the top is a read or two for a sound table; a count far beyond the keys the file holds (a
+    // damaged or hand-edited file) must not cost a read per entry, so the keys are gone through then.
+    ProfileFile& file = INICont::settingsFile();
+    if (stored <= file.sectionLength(kSection)) {
+        for (int32_t i = stored - 1; i >= 0; --i) {
+            for (const char* word : {"cmd", "flag", "path"})
+                if (file.value(kSection, key(i, word)))
+                    return i + 1;
+        }
+        return 0;
+    }
     int32_t held = 0;
-    for (const QString& name : INICont::settingsFile().keys(kSection)) {
+    for (const QString& name : file.keys(kSection)) {
         const int32_t i = entryOf(name);
         if (i >= 0 && i < stored)
             held = std::max(held, i + 1);

@@ -272,6 +272,8 @@ TEST_F(ProfileFileTest, KeysOfASectionAreTheOnesItsReadsSee) {
                      "  1path = /b \n\n[command]\n5cmd=second section\n[Last]\ny=2\n");
     EXPECT_EQ(file.keys("command"), QStringList({"cmdcnt", "0cmd", "1path"}));
     EXPECT_EQ(file.keys("Missing"), QStringList());
+    EXPECT_EQ(file.sectionLength("COMMAND"), 6);
+    EXPECT_EQ(file.sectionLength("Missing"), 0);
     ASSERT_TRUE(file.put("Command", "7flag", QString("0")));
     ASSERT_TRUE(file.put("Command", "0cmd", std::nullopt));
     EXPECT_EQ(file.keys("Command"), QStringList({"cmdcnt", "0CMD", "1path", "7flag"}));

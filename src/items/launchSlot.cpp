@@ -65,14 +65,12 @@ void launchSlot(int32_t n) {
     }
     case kindVolumeUp:
     case kindVolumeDown: {
-        // Without a sound server nothing happens and nothing is said.
+        // The volume, or why it could not be changed, goes to the status line only: the slot's tooltip
+        // is the user's name for it and is saved with the slot.
         const std::optional<QString> text =
             g_volumeHandler ? g_volumeHandler(item.appFlag == kindVolumeUp) : std::nullopt;
-        if (text) {
-            item.appToolTip = *text; // in memory; saved with the slot later
-            if (g_statusHandler)
-                g_statusHandler(item.appToolTip);
-        }
+        if (text && g_statusHandler)
+            g_statusHandler(*text);
         return;
     }
     default: // recycle bin, delete, and the kinds never offered

@@ -17,11 +17,11 @@ void launchSlot(int32_t n);
 
 namespace launch {
 void setEmptySlotHandler(std::function<void(int32_t)> handler);
-// Where the volume slots show the new volume (the launcher's status line).
+// Where the volume slots show the new volume (the launcher's status line; never the slot's tooltip).
 void setStatusHandler(std::function<void(const QString&)> handler);
 // Where a target that cannot be found or started is reported (a message box).
 void setFailureHandler(std::function<void(const QString&)> handler);
-// The volume slots: turns the master volume up or down and gives the text that tells the new volume,
-// or nothing when there is no mixer (then nothing is said).
+// The volume slots: turns the master volume up or down and gives the status text: the new volume,
+// or why it could not be changed (nothing: nothing is said).
 void setVolumeHandler(std::function<std::optional<QString>(bool up)> handler);
 } // namespace launch

@@ -16,7 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool g_opened = false; // openMasterVolume has run (and closeMasterVolume not since)
+bool g_opened = false; // the server was asked (opened or a step), and closeMasterVolume not since
 
 // The most one public call waits for the server, connecting included: a click must not freeze the
 // window behind a server that has stopped answering.
@@ -39,16 +39,21 @@ Clock::time_point callDeadline() {
     return Clock::now() + kCallBound;
 }
 
-// Sets the target, then takes what the server reports rather than what was asked for. A failed
-// read leaves currentVolume as it was: the next click then starts from the last known value.
-void changeTo(std::optional<int32_t> target) {
-    if (!target)
-        return;
+// One click's change. The level is read from the server first: another program, or a server
+// started or restarted since the last call, may have changed it, and a step from a remembered
+// level could blast or silence the sound. A level that cannot be read changes nothing. Then the
+// target is set and what the server reports is taken rather than what was asked for.
+bool step(std::optional<int32_t> (*target)(int32_t current)) {
     const auto deadline = callDeadline();
-    if (!writeVolume(*target, deadline))
-        return;
-    if (const auto v = readVolume(deadline))
-        currentVolume = *v;
+    const std::optional<int32_t> now = readVolume(deadline);
+    if (!now)
+        return false;
+    currentVolume = *now;
+    if (const std::optional<int32_t> to = target(*now); to && writeVolume(*to, deadline)) {
+        if (const auto v = readVolume(deadline))
+            currentVolume = *v;
+    }
+    return mixerAvailable;
 }
 
 } // namespace
@@ -83,18 +88,20 @@ bool masterVolumeReady() {
     return mixerAvailable;
 }
 
-void volumeUp() {
-    if (!g_opened)
-        openMasterVolume();
-    changeTo(volume::upTarget(currentVolume, volumeStep, volumeMax));
+bool volumeUp() {
+    g_opened = true;
+    return step([](int32_t current) { return volume::upTarget(current, volumeStep, volumeMax); });
 }
 
-void volumeDown() {
-    if (!g_opened)
-        openMasterVolume();
-    changeTo(volume::downTarget(currentVolume, volumeStep));
+bool volumeDown() {
+    g_opened = true;
+    return step([](int32_t current) { return volume::downTarget(current, volumeStep); });
 }
 
 QString volumeStatusText() {
     return volume::statusText(currentVolume);
+}
+
+QString volumeUnavailableText() {
+    return QStringLiteral("音量を調節できません");
 }

@@ -18,7 +18,7 @@ extern bool mixerAvailable;
 extern int32_t volumeMax;
 // One click's unit: volume::stepFor(volumeMax).
 extern int32_t volumeStep;
-// The volume last read by openMasterVolume, volumeUp or volumeDown.
+// The volume last read by openMasterVolume, volumeUp or volumeDown (a step never starts from it).
 extern int32_t currentVolume;
 
 // Connects to the server and reads the volume; false (and mixerAvailable false) without a server
@@ -33,10 +33,13 @@ void closeMasterVolume();
 int32_t getVolume();
 // Sets every channel of the default output to value, clamped to 0..volumeMax.
 bool setVolume(int32_t value);
-// Ten steps up from currentVolume (at most volumeMax), then currentVolume is read back.
-void volumeUp();
-// Ten steps down from currentVolume (at least 0), then currentVolume is read back. At 0 already,
-// the server is not asked anything.
-void volumeDown();
+// Ten steps up from the volume the server reports now (at most volumeMax), then currentVolume is
+// read back. When the volume cannot be read nothing is changed; false then (mixerAvailable false).
+bool volumeUp();
+// Ten steps down from the volume the server reports now (at least 0), as volumeUp. At 0 already,
+// nothing is written.
+bool volumeDown();
 // The text shown over a volume slot, for currentVolume.
 QString volumeStatusText();
+// The text the status line shows when a volume step could not be made.
+QString volumeUnavailableText();

@@ -554,6 +554,31 @@ int32_t ProfileFile::getInt(const QString& section, const QString& key, int32_t 
     return v ? parseInt(*v, defaultValue) : defaultValue;
 }
 
+QStringList ProfileFile::keys(const QString& section) {
+    refresh();
+    QStringList names;
+    const int32_t s = findSection(Name(section));
+    if (s < 0)
+        return names;
+    // A section's keys lie between its header and its last key line: a second header of the same
+    // name starts keys that belong to no section.
+    for (int32_t i = m_sections[s].headerLine + 1; i <= m_sections[s].lastKeyLine; ++i) {
+        QByteArrayView name;
+        if (classify(lineAt(i), &name) != LineKind::Key)
+            continue;
+        const QString text = textOf(name);
+        if (findKey(s, Name(text)) == i) // the first of two equal names
+            names.append(text);
+    }
+    return names;
+}
+
+int32_t ProfileFile::sectionLength(const QString& section) {
+    refresh();
+    const int32_t s = findSection(Name(section));
+    return s < 0 ? 0 : m_sections[s].lastKeyLine - m_sections[s].headerLine;
+}
+
 int32_t ProfileFile::parseInt(const QString& stored, int32_t defaultValue) {
     QStringView s = trimBlanks(QStringView(stored));
     if (s.isEmpty())

@@ -32,6 +32,12 @@ public:
     std::optional<QString> value(const QString& section, const QString& key);
     QString getString(const QString& section, const QString& key, const QString& defaultValue);
     int32_t getInt(const QString& section, const QString& key, int32_t defaultValue);
+    // The names of the keys a section holds, in the order of the file, each name once (the first
+    // spelling); empty without the section.
+    QStringList keys(const QString& section);
+    // The number of lines after a section's header up to its last key (0 without the section): at
+    // least the number of keys it holds, found without reading them.
+    int32_t sectionLength(const QString& section);
 
     // Writes (or, with no value, deletes) a key. A new section goes at the end of the file, a new key
     // at the end of its section, an existing key is replaced in place. Returns false when the file

@@ -2,8 +2,12 @@
 
 #include "settings/AppConfig.h"
 #include "settings/INICont.h"
+#include "settings/ProfileFile.h"
 
 #include <QUrl>
+
+#include <algorithm>
+#include <limits>
 
 namespace commandtable {
 
@@ -12,6 +16,22 @@ const QString kSection = QStringLiteral("Command");
 QString key(int32_t i, const char* word) {
     return QString::number(i) + QLatin1String(word);
 }
+
+// The entry a key of the section belongs to: i for "<i>cmd", "<i>flag" or "<i>path" (letter case
+// aside, i written as key() writes it), else -1.
+int32_t entryOf(const QString& name) {
+    qsizetype digits = 0;
+    while (digits < name.size() && name[digits] >= u'0' && name[digits] <= u'9')
+        ++digits;
+    if (digits == 0 || digits > 10 || (digits > 1 && name[0] == u'0'))
+        return -1;
+    const QStringView word = QStringView(name).sliced(digits);
+    if (word.compare(u"cmd", Qt::CaseInsensitive) != 0 && word.compare(u"flag", Qt::CaseInsensitive) != 0 &&
+        word.compare(u"path", Qt::CaseInsensitive) != 0)
+        return -1;
+    const qint64 i = QStringView(name).first(digits).toLongLong();
+    return i <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(i) : -1;
+}
 } // namespace
 
 QString duplicateMessage() {
@@ -19,7 +39,28 @@ QString duplicateMessage() {
 }
 
 int32_t count() {
-    return std::max(getIniInt(kSection, QStringLiteral("cmdcnt"), 0), 0);
+    const int32_t stored = getIniInt(kSection, QStringLiteral("cmdcnt"), 0);
+    if (stored <= 0)
+        return 0;
+    // The entries past the last one the file has a key of hold nothing. Looking for that one from
+    // the top is a read or two for a sound table; a count far beyond the keys the file holds (a
+    // damaged or hand-edited file) must not cost a read per entry, so the keys are gone through then.
+    ProfileFile& file = INICont::settingsFile();
+    if (stored <= file.sectionLength(kSection)) {
+        for (int32_t i = stored - 1; i >= 0; --i) {
+            for (const char* word : {"cmd", "flag", "path"})
+                if (file.value(kSection, key(i, word)))
+                    return i + 1;
+        }
+        return 0;
+    }
+    int32_t held = 0;
+    for (const QString& name : file.keys(kSection)) {
+        const int32_t i = entryOf(name);
+        if (i >= 0 && i < stored)
+            held = std::max(held, i + 1);
+    }
+    return held;
 }
 
 QStringList listNames() {
@@ -32,7 +73,7 @@ QStringList listNames() {
 
 Entry readEntry(int32_t i) {
     return {getIniString(kSection, key(i, "cmd"), QString()), getIniInt(kSection, key(i, "flag"), 0),
-            getIniString(kSection, key(i, "path"), QStringLiteral(" "))};
+            getIniString(kSection, key(i, "path"), QString())};
 }
 
 std::optional<QString> lookup(const QString& name) {

@@ -19,8 +19,12 @@ struct Entry {
     QString path;
 };
 
+// The number of entries: "cmdcnt", but not beyond the last entry the file holds a key of, so that
+// the work of a listing or a lookup is bounded by the file.
 int32_t count();
+// The names of entries 0 to count() - 1; an entry without a name is an empty one.
 QStringList listNames();
+// Missing keys read as an empty name, kind 0 and an empty path.
 Entry readEntry(int32_t i);
 // The path of the first entry named exactly `name` whose kind is 0 (only those launch).
 std::optional<QString> lookup(const QString& name);

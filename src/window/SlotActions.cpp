@@ -7,12 +7,6 @@
 void connectSlotActions() {
     launch::setFailureHandler([](const QString& text) { msgbox::warning(nullptr, text); });
     launch::setVolumeHandler([](bool up) -> std::optional<QString> {
-        if (up)
-            volumeUp();
-        else
-            volumeDown();
-        if (!mixerAvailable)
-            return std::nullopt;
-        return volumeStatusText();
+        return (up ? volumeUp() : volumeDown()) ? volumeStatusText() : volumeUnavailableText();
     });
 }

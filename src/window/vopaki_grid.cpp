@@ -260,10 +260,9 @@ void vopaki::wheelEvent(QWheelEvent* e) {
     if (a.kind == grid::WheelAction::Scroll) {
         movelist(a.down, a.rows);
     } else if (a.kind == grid::WheelAction::Volume && AppConfig.volumewheelcnt == 1) {
-        if (a.down)
-            volumeDown();
-        else
-            volumeUp();
+        // A step that worked says nothing; one that could not be made says why nothing happened.
+        if (!(a.down ? volumeDown() : volumeUp()))
+            setStatus(volumeUnavailableText());
     }
 }
 

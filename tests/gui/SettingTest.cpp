@@ -33,6 +33,10 @@
 
 #include <memory>
 
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 class SettingTest : public AnsweredFormFixture {
@@ -82,7 +86,51 @@ protected:
     QString value(const QString& section, const QString& key) {
         return getIniString(section, key, QStringLiteral("<none>"));
     }
+
+    // Opens the dialog on the command panel, as its tab button does.
+    CommandTab* openCommands() {
+        settingForm* d = open();
+        if (!d)
+            return nullptr;
+        QTest::mouseClick(d->tabButton(settingForm::Commands), Qt::LeftButton, {}, QPoint(6, 8));
+        CommandTab* c = commands(d);
+        EXPECT_TRUE(c->isVisible());
+        return c;
+    }
+    // A click on a row of the list, where the user would click.
+    static void clickRow(CommandTab* c, int row) {
+        QListWidget* l = c->List1();
+        l->scrollToItem(l->item(row));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+    static void typeName(CommandTab* c, const QString& name) {
+        c->Text1()->clear();
+        QTest::keyClicks(c->Text1(), name);
+    }
+    // What the boxes show: "name|kind|path", the kind -1 when no kind is chosen.
+    static QString boxes(CommandTab* c) {
+        int kind = -1;
+        for (int k = 0; k < CommandTab::kKindCount; ++k)
+            if (c->Option1(k)->isChecked())
+                kind = k;
+        return QString("%1|%2|%3").arg(c->Text1()->text()).arg(kind).arg(c->Text2()->text());
+    }
+    static QStringList rows(CommandTab* c) {
+        QStringList names;
+        for (int i = 0; i < c->List1()->count(); ++i)
+            names << c->List1()->item(i)->text();
+        return names;
+    }
+    static int highlighted(CommandTab* c) {
+        const QList<QListWidgetItem*> items = c->List1()->selectedItems();
+        return items.isEmpty() ? -1 : c->List1()->row(items.first());
+    }
 };
+
+const QByteArray kFourCommands =
+    "[Command]\ncmdcnt=4\n0cmd=alpha\n0flag=0\n0path=/bin/alpha\n1cmd=beta\n1flag=0\n"
+    "1path=/bin/beta\n2cmd=gamma\n2flag=1\n2path=\n3cmd=delta\n3flag=0\n"
+    "3path=/bin/delta\n";
 
 TEST_F(SettingTest, TheSettingsButtonOpensOneDialogThatHidesTheLauncherUntil閉じる) {
     readSettings();
@@ -391,13 +439,12 @@ TEST_F(SettingTest, CommandTabAddsChangesAndDeletesInTheFile) {
     EXPECT_EQ(value("Command", "3path"), "/bin/else");
 
     // Selecting a row shows its entry; a kind other than 0 empties and disables the path.
-    c->List1()->setCurrentRow(2);
-    c->List1_Click();
+    QTest::mouseClick(d->tabButton(settingForm::Commands), Qt::LeftButton, {}, QPoint(6, 8));
+    clickRow(c, 2);
     EXPECT_EQ(c->Text1()->text(), "three");
     EXPECT_TRUE(c->Option1(1)->isChecked());
     EXPECT_FALSE(c->Text2()->isEnabled());
-    c->List1()->setCurrentRow(1);
-    c->List1_Click();
+    clickRow(c, 1);
     EXPECT_TRUE(c->Option1(0)->isChecked());
     EXPECT_TRUE(c->Text2()->isEnabled());
     EXPECT_EQ(c->Text2()->text(), "/bin/two");
@@ -419,7 +466,7 @@ TEST_F(SettingTest, CommandTabAddsChangesAndDeletesInTheFile) {
     EXPECT_EQ(value("Command", "cmdcnt"), "4");
 
     // Delete: the rows below move up and keep matching their entries.
-    c->List1()->setCurrentRow(0);
+    clickRow(c, 0);
     click(c, "Command4");
     EXPECT_EQ(c->List1()->count(), 3);
     EXPECT_EQ(value("Command", "cmdcnt"), "3");
@@ -428,6 +475,167 @@ TEST_F(SettingTest, CommandTabAddsChangesAndDeletesInTheFile) {
     EXPECT_EQ(value("Command", "0path"), "/bin/two");
     EXPECT_EQ(value("Command", "3cmd"), "<none>");
     close(d);
+}
+
+TEST_F(SettingTest, CommandTabBoxesShowTheHighlightedRowHoweverItWasHighlighted) {
+    writeIni(kFourCommands);
+    readSettings();
+    CommandTab* c = openCommands();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(boxes(c), "|-1|");
+
+    clickRow(c, 0);
+    EXPECT_EQ(boxes(c), "alpha|0|/bin/alpha");
+    QTest::keyClick(c->List1(), Qt::Key_Down);
+    EXPECT_EQ(highlighted(c), 1);
+    EXPECT_EQ(boxes(c), "beta|0|/bin/beta");
+    QTest::keyClick(c->List1(), Qt::Key_End);
+    EXPECT_EQ(boxes(c), "delta|0|/bin/delta");
+    QTest::keyClick(c->List1(), Qt::Key_Up);
+    EXPECT_EQ(boxes(c), "gamma|1|");
+    EXPECT_FALSE(c->Text2()->isEnabled());
+    c->List1()->setCurrentRow(1);
+    EXPECT_EQ(boxes(c), "beta|0|/bin/beta");
+    EXPECT_TRUE(c->Text2()->isEnabled());
+
+    // Renaming the row reached by the keys keeps that entry's own path.
+    clickRow(c, 0);
+    QTest::keyClick(c->List1(), Qt::Key_Down);
+    typeName(c, "bravo");
+    click(c, "Command3");
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(rows(c), QStringList({"alpha", "bravo", "gamma", "delta"}));
+    EXPECT_EQ(value("Command", "1cmd"), "bravo");
+    EXPECT_EQ(value("Command", "1path"), "/bin/beta");
+    EXPECT_EQ(value("Command", "0cmd"), "alpha");
+    EXPECT_EQ(value("Command", "0path"), "/bin/alpha");
+
+    // After an addition no other row stays highlighted as if the boxes showed it.
+    clickRow(c, 2);
+    typeName(c, "echo");
+    click(c, "Command2");
+    EXPECT_EQ(highlighted(c), -1);
+    EXPECT_EQ(boxes(c), "echo|1|");
+    EXPECT_EQ(rows(c).last(), "echo");
+}
+
+TEST_F(SettingTest, CommandTabDeleteLeavesNoRowChosen) {
+    writeIni(kFourCommands);
+    readSettings();
+    CommandTab* c = openCommands();
+    ASSERT_NE(c, nullptr);
+    clickRow(c, 1);
+    click(c, "Command4");
+    EXPECT_EQ(rows(c), QStringList({"alpha", "gamma", "delta"}));
+    EXPECT_EQ(value("Command", "cmdcnt"), "3");
+    EXPECT_EQ(value("Command", "1cmd"), "gamma");
+    EXPECT_EQ(highlighted(c), -1);
+    EXPECT_EQ(boxes(c), "|-1|");
+
+    // Neither a change nor a second delete falls on the row that moved up.
+    const QByteArray after = iniBytes();
+    click(c, "Command3");
+    click(c, "Command4");
+    EXPECT_EQ(shownTexts(), QStringList({"登録内容を変更するものをListより選択してください。",
+                                         "削除するコマンドをListより選択してください。"}));
+    EXPECT_EQ(iniBytes(), after);
+    EXPECT_EQ(rows(c), QStringList({"alpha", "gamma", "delta"}));
+
+    // The keys go on from no row to a row, whose entry then shows.
+    QTest::keyClick(c->List1(), Qt::Key_Down);
+    ASSERT_GE(highlighted(c), 0);
+    const QString expected[] = {"alpha|0|/bin/alpha", "gamma|1|", "delta|0|/bin/delta"};
+    EXPECT_EQ(boxes(c), expected[highlighted(c)]);
+}
+
+// Files edited by hand or left half-written by an interrupted write.
+TEST_F(SettingTest, CommandTabListsHandEditedTablesEntryForEntry) {
+    const struct {
+        const char* name;
+        QByteArray file;
+        QStringList rows;
+        int first, then; // rows chosen in turn (first -1: none)
+        const char* boxes;
+    } cases[] = {
+        {"an entry missing in the middle",
+         "cmdcnt=3\n0cmd=zero\n0flag=0\n0path=/z\n2cmd=two\n2flag=0\n2path=/t\n",
+         {"zero", "", "two"},
+         1,
+         2,
+         "two|0|/t"},
+        {"the missing entry itself",
+         "cmdcnt=3\n0cmd=zero\n0flag=0\n0path=/z\n2cmd=two\n2flag=0\n2path=/t\n",
+         {"zero", "", "two"},
+         0,
+         1,
+         "|0|"},
+        {"no path key", "cmdcnt=1\n0cmd=nopath\n0flag=0\n", {"nopath"}, -1, 0, "nopath|0|"},
+        {"no kind key", "cmdcnt=1\n0cmd=nokind\n0path=/n\n", {"nokind"}, -1, 0, "nokind|0|/n"},
+        {"a kind without a button",
+         "cmdcnt=2\n0cmd=three\n0flag=3\n0path=\n1cmd=seven\n1flag=7\n1path=/s\n",
+         {"three", "seven"},
+         0,
+         1,
+         "seven|-1|/s"},
+        {"a count far beyond the entries",
+         "cmdcnt=2147483647\n0cmd=zero\n1cmd=one\n1flag=0\n1path=/o\n",
+         {"zero", "one"},
+         0,
+         1,
+         "one|0|/o"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        writeIni("[Command]\n" + k.file);
+        readSettings();
+        CommandTab* c = openCommands();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(rows(c), k.rows);
+        if (k.first >= 0)
+            clickRow(c, k.first);
+        clickRow(c, k.then);
+        EXPECT_EQ(boxes(c), k.boxes);
+        delete openSettingDialog();
+    }
+
+    // Deleting before a missing entry keeps the entries after it in the list and in the table.
+    writeIni("[Command]\ncmdcnt=3\n0cmd=zero\n0flag=0\n0path=/z\n2cmd=two\n2flag=0\n2path=/t\n");
+    CommandTab* c = openCommands();
+    ASSERT_NE(c, nullptr);
+    clickRow(c, 0);
+    click(c, "Command4");
+    EXPECT_EQ(rows(c), QStringList({"", "two"}));
+    EXPECT_EQ(value("Command", "cmdcnt"), "2");
+    EXPECT_EQ(commandtable::lookup("two"), "/t");
+    clickRow(c, 1);
+    click(c, "Command4");
+    EXPECT_EQ(rows(c), QStringList({""}));
+    EXPECT_FALSE(commandtable::lookup("two"));
+    delete openSettingDialog();
+
+    // An entry without a path is refused as one with an empty path, not written back with a blank.
+    writeIni("[Command]\ncmdcnt=1\n0cmd=nopath\n0flag=0\n");
+    c = openCommands();
+    ASSERT_NE(c, nullptr);
+    clickRow(c, 0);
+    const QByteArray before = iniBytes();
+    click(c, "Command3");
+    EXPECT_EQ(shownTexts(), QStringList{"アプリケーションのパスを入力してください。"});
+    EXPECT_EQ(iniBytes(), before);
+    delete openSettingDialog();
+
+    // A kind without a button is kept by a change.
+    writeIni("[Command]\ncmdcnt=2\n0cmd=three\n0flag=3\n0path=\n1cmd=seven\n1flag=7\n1path=/s\n");
+    c = openCommands();
+    ASSERT_NE(c, nullptr);
+    clickRow(c, 0);
+    clickRow(c, 1);
+    typeName(c, "sieben");
+    click(c, "Command3");
+    EXPECT_EQ(value("Command", "1cmd"), "sieben");
+    EXPECT_EQ(value("Command", "1flag"), "7");
+    EXPECT_EQ(value("Command", "1path"), "/s");
+    delete openSettingDialog();
 }
 
 TEST_F(SettingTest, ClipMemoTabWrapsAndSaves) {

@@ -1,12 +1,25 @@
 #include "services/mVolCtrl.h"
+#include "FormHelpers.h"
 #include "SoundServerSuite.h"
+#include "services/VolumeMath.h"
+#include "window/vopaki.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -125,19 +138,30 @@ TEST_F(MasterVolume, UpAndDownMoveTenStepsAndReadTheResultBack) {
     }
 }
 
-TEST_F(MasterVolume, DownAtZeroAsksTheServerNothing) {
-    ASSERT_NO_FATAL_FAILURE(startFrom(0));
-    // Another mixer turns it up; our last reading is still 0.
-    ASSERT_TRUE(setSink(32768));
-    volumeDown();
-    EXPECT_EQ(sink(), both(32768)) << "the sink was set";
-    EXPECT_EQ(currentVolume, 0) << "the sink was read";
-
-    // The same with a last reading just above 0 does reach the sink.
-    currentVolume = 3000;
-    volumeDown();
-    EXPECT_EQ(sink(), both(0));
-    EXPECT_EQ(currentVolume, 0);
+// Another mixer, or a server started or restarted meanwhile, may have changed the volume since our
+// last reading: every step starts from what the server reports at that moment.
+TEST_F(MasterVolume, EachStepStartsFromTheVolumeTheServerReportsNow) {
+    const struct {
+        const char* name;
+        int32_t lastRead, now;
+        bool up;
+        int32_t expected;
+    } cases[] = {
+        {"up from 30 % after a reading of 100 %", 65536, 19661, true, 26211},
+        {"up from 50 % after a reading of 0", 0, 32768, true, 39318},
+        {"down from 50 % after a reading of 0", 0, 32768, false, 26218},
+        {"down from 100 % after a reading of 0", 0, 65536, false, 58986},
+        {"down at 0 after a reading of 50 %", 32768, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startFrom(c.lastRead));
+        ASSERT_TRUE(setSink(c.now));
+        EXPECT_TRUE(c.up ? volumeUp() : volumeDown());
+        EXPECT_EQ(sink(), both(c.expected));
+        EXPECT_EQ(currentVolume, c.expected);
+        EXPECT_EQ(volumeStatusText(), volume::statusText(c.expected));
+    }
 }
 
 TEST_F(MasterVolume, OpensWhenFirstNeededAndStepsFromTheServersVolume) {
@@ -171,7 +195,7 @@ TEST_F(MasterVolume, WithoutADefaultSinkThereIsNoMixer) {
         EXPECT_FALSE(mixerAvailable);
         EXPECT_EQ(getVolume(), 0);
         EXPECT_FALSE(setVolume(1000));
-        volumeUp();
+        EXPECT_FALSE(volumeUp());
         EXPECT_FALSE(mixerAvailable);
     }
 
@@ -205,9 +229,9 @@ TEST_F(MasterVolume, FallsSilentWhileTheServerIsGoneAndWorksWhenItIsBack) {
         ASSERT_FALSE(pulse::answers());
         if (c.callMeanwhile) {
             HangGuard guard("the volume calls with the server gone");
-            volumeUp();
+            EXPECT_FALSE(volumeUp());
             EXPECT_FALSE(mixerAvailable);
-            volumeDown();
+            EXPECT_FALSE(volumeDown());
             EXPECT_EQ(getVolume(), 0);
             EXPECT_FALSE(setVolume(1000));
             EXPECT_FALSE(mixerAvailable);
@@ -218,10 +242,10 @@ TEST_F(MasterVolume, FallsSilentWhileTheServerIsGoneAndWorksWhenItIsBack) {
         // A new server: its sink starts at 100 %; another mixer sets it to 20 %.
         ASSERT_TRUE(s_server->start()) << qPrintable(s_server->log());
         ASSERT_TRUE(setSink(13107));
-        volumeUp(); // from the last reading, 50 %
+        EXPECT_TRUE(volumeUp()); // from the new server's 20 %, not from the last reading, 50 %
         EXPECT_TRUE(mixerAvailable);
-        EXPECT_EQ(sink(), both(39318));
-        EXPECT_EQ(currentVolume, 39318);
+        EXPECT_EQ(sink(), both(19657));
+        EXPECT_EQ(currentVolume, 19657);
     }
 }
 
@@ -232,7 +256,7 @@ TEST_F(MasterVolume, AServerThatDoesNotAnswerCountsAsUnavailable) {
         HangGuard guard("the volume calls with the server frozen");
         EXPECT_EQ(getVolume(), 0);
         EXPECT_FALSE(mixerAvailable);
-        volumeUp();
+        EXPECT_FALSE(volumeUp());
         EXPECT_FALSE(mixerAvailable);
         EXPECT_EQ(currentVolume, 32768);
     }
@@ -257,14 +281,150 @@ TEST_F(MasterVolume, WithNoServerAtAllEverythingStaysSilent) {
         EXPECT_FALSE(mixerAvailable);
         EXPECT_EQ(getVolume(), 0);
         EXPECT_FALSE(setVolume(1000));
-        volumeUp();
-        volumeDown();
+        EXPECT_FALSE(volumeUp());
+        EXPECT_FALSE(volumeDown());
         EXPECT_FALSE(mixerAvailable);
         EXPECT_EQ(currentVolume, 32768);
         closeMasterVolume();
         closeMasterVolume();
     }
     EXPECT_FALSE(pulse::answers()) << "a server was started on our behalf";
+}
+
+// The volume slots and Shift + wheel of the launcher window, driven by the pointer.
+class VolumeSlots : public WithSoundServer<FormFixture> {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        closeMasterVolume(); // as a launcher just started: nothing read yet
+        if (!s_server->running() || !pulse::answers()) {
+            ASSERT_TRUE(s_server->start()) << qPrintable(s_server->log());
+        }
+        AppConfig.maxicon = 28;
+        AppConfig.lastScrollRow = 7;
+        AppConfig.volumewheelcnt = 1;
+        for (const auto& [n, kind, tip] :
+             {std::tuple{1, kindVolumeUp, "音量を上げる"}, std::tuple{2, kindVolumeDown, "音量を下げる"},
+              std::tuple{3, kindFolder, "フォルダ"}}) {
+            appItems[n].appFlag = kind;
+            appItems[n].appPath = n == 3 ? dir.path() : QString();
+            appItems[n].appToolTip = QString::fromUtf8(tip);
+        }
+        w = std::make_unique<vopaki>();
+        w->load();
+        w->openWindow();
+        ASSERT_TRUE(w->windowOpen());
+    }
+    void TearDown() override {
+        w.reset();
+        closeMasterVolume();
+        FormFixture::TearDown();
+    }
+    static QPointF cellCentre(int slot) {
+        const int c = (slot - 1) % 2, r = (slot - 1) / 2;
+        return QPointF(4 + 34 * c + 16, 4 + 34 * r + 16);
+    }
+    void clickSlot(int slot) {
+        sendMouse(w.get(), QEvent::MouseMove, cellCentre(slot));
+        sendMouse(w.get(), QEvent::MouseButtonPress, cellCentre(slot), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(w.get(), QEvent::MouseButtonRelease, cellCentre(slot), Qt::LeftButton);
+    }
+    void shiftWheel(int delta) {
+        QWheelEvent e({100, 100}, w->mapToGlobal(QPointF(100, 100)), {}, {0, delta}, {}, Qt::ShiftModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.get(), &e);
+    }
+    QString status() const { return w->Label2()->text(); }
+
+    std::unique_ptr<vopaki> w;
+};
+
+TEST_F(VolumeSlots, StepFromTheVolumeSetMeanwhileAndKeepTheSlotsNames) {
+    const struct {
+        const char* name;
+        int32_t now;
+        int slot; // 0: Shift + the wheel
+        int delta;
+        int32_t expected;
+    } cases[] = {
+        {"the up slot from 30 %", 19661, 1, 0, 26211},
+        {"the down slot from 100 %", 65536, 2, 0, 58986},
+        {"the up slot from 30 % again", 19661, 1, 0, 26211},
+        {"Shift + the wheel away from the user, from 50 %", 32768, 0, 120, 39318},
+        {"Shift + the wheel towards the user, from 20 %", 13107, 0, -120, 6557},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(setSink(c.now)); // another mixer
+        w->setStatusText(QString());
+        if (c.slot)
+            clickSlot(c.slot);
+        else
+            shiftWheel(c.delta);
+        EXPECT_EQ(sink(), both(c.expected));
+        if (c.slot)
+            EXPECT_EQ(status(), volume::statusText(c.expected));
+        else
+            EXPECT_EQ(status(), "") << "the wheel changes the volume without a word";
+    }
+    // The status line and the hover show the volume; the slots keep the names the user gave them.
+    EXPECT_EQ(appItems[1].appToolTip, "音量を上げる");
+    EXPECT_EQ(appItems[2].appToolTip, "音量を下げる");
+    sendMouse(w.get(), QEvent::MouseMove, cellCentre(3));
+    sendMouse(w.get(), QEvent::MouseMove, cellCentre(2));
+    EXPECT_EQ(status(), volume::statusText(6557));
+
+    // An exchange saves both slots: with their names.
+    sendMouse(w.get(), QEvent::MouseButtonPress, cellCentre(1), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseMove, cellCentre(3), Qt::NoButton, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseButtonRelease, cellCentre(3), Qt::LeftButton);
+    ASSERT_EQ(appItems[3].appFlag, kindVolumeUp);
+    EXPECT_EQ(getIniString("item_3", "appToolTip", "<none>"), "音量を上げる");
+    EXPECT_EQ(getIniString("item_1", "appToolTip", "<none>"), "フォルダ");
+    EXPECT_FALSE(iniBytes().contains("Volume"));
+}
+
+TEST_F(VolumeSlots, WithoutTheServerNothingChangesAndTheStatusLineSaysSo) {
+    const QString unavailable = "音量を調節できません";
+    // Started after the launcher.
+    s_server->stop();
+    ASSERT_FALSE(pulse::answers());
+    {
+        HangGuard guard("the volume slots without a server");
+        clickSlot(2);
+        EXPECT_EQ(status(), unavailable);
+        w->setStatusText(QString());
+        clickSlot(2);
+        EXPECT_EQ(status(), unavailable);
+        w->setStatusText(QString());
+        shiftWheel(120);
+        EXPECT_EQ(status(), unavailable);
+    }
+    EXPECT_EQ(appItems[2].appToolTip, "音量を下げる");
+    ASSERT_TRUE(s_server->start()) << qPrintable(s_server->log());
+    ASSERT_EQ(sink(), both(65536));
+    clickSlot(2);
+    clickSlot(2);
+    EXPECT_EQ(sink(), both(52436)) << "two clicks down from the new server's 100 %";
+    EXPECT_EQ(status(), volume::statusText(52436));
+    clickSlot(1);
+    EXPECT_EQ(sink(), both(58986));
+
+    // Stopped while the launcher runs: the volume stays and the status line says why.
+    s_server->stop();
+    {
+        HangGuard guard("the volume slots with the server gone");
+        clickSlot(1);
+        EXPECT_EQ(status(), unavailable);
+        w->setStatusText(QString());
+        shiftWheel(-120);
+        EXPECT_EQ(status(), unavailable);
+    }
+    ASSERT_TRUE(s_server->start()) << qPrintable(s_server->log());
+    ASSERT_TRUE(setSink(32768));
+    clickSlot(1);
+    EXPECT_EQ(sink(), both(39318));
+    EXPECT_EQ(appItems[1].appToolTip, "音量を上げる");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "window/CommandTable.h"
 #include "window/Completion.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,74 @@ TEST_F(CommandTableTest, ChangeAndDelete) {
     EXPECT_TRUE(iniBytes().contains("cmdcnt=0\n"));
     remove(0); // nothing left: nothing happens
     EXPECT_EQ(count(), 0);
+}
+
+// Tables edited by hand or left half-written: every entry up to "cmdcnt" counts, a missing key
+// reads as empty, and the entries past the last one the file holds a key of are not worked through.
+TEST_F(CommandTableTest, HandEditedTablesReadAsTheFileHoldsThem) {
+    using namespace commandtable;
+    const struct {
+        const char* name;
+        QByteArray file;
+        QStringList names;
+        std::optional<QString> lookupTwo;
+    } cases[] = {
+        {"an entry missing in the middle",
+         "cmdcnt=3\n0cmd=zero\n0flag=0\n2cmd=two\n2flag=0\n2path=/t\n",
+         {"zero", "", "two"},
+         "/t"},
+        {"an entry with only a path",
+         "cmdcnt=3\n0cmd=zero\n1path=/one\n2cmd=two\n2flag=0\n2path=/t\n",
+         {"zero", "", "two"},
+         "/t"},
+        {"a count beyond the last entry",
+         "cmdcnt=2147483647\n0cmd=zero\n1cmd=two\n1flag=0\n1path=/t\n",
+         {"zero", "two"},
+         "/t"},
+        {"the last entries missing",
+         "cmdcnt=4\n0cmd=zero\n1cmd=two\n1flag=0\n1path=/t\nother=x\n",
+         {"zero", "two"},
+         "/t"},
+        {"a count below the entries",
+         "cmdcnt=1\n0cmd=zero\n1cmd=two\n1flag=0\n1path=/t\n",
+         {"zero"},
+         std::nullopt},
+        {"keys in other letter case",
+         "CMDCNT=2\n0Cmd=zero\n1CMD=two\n1FLAG=0\n1Path=/t\n",
+         {"zero", "two"},
+         "/t"},
+        {"keys not written as the table writes them",
+         "cmdcnt=40\n0cmd=zero\n01cmd=x\n+2cmd=y\n3cmdx=z\n",
+         {"zero"},
+         std::nullopt},
+        {"a negative count", "cmdcnt=-3\n0cmd=zero\n", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni("[Command]\n" + c.file);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(count(), c.names.size());
+        EXPECT_EQ(listNames(), c.names);
+        EXPECT_EQ(lookup("two"), c.lookupTwo);
+        EXPECT_FALSE(lookup("absent"));
+        EXPECT_LT(t.elapsed(), 2000) << "bounded by the file, not by the count";
+    }
+
+    // A missing path reads as empty, not as a blank; a missing kind as 0.
+    writeIni("[Command]\ncmdcnt=1\n0cmd=nopath\n");
+    EXPECT_EQ(readEntry(0).path, "");
+    EXPECT_EQ(readEntry(0).kind, 0);
+
+    // Deleting across a gap keeps every later entry reachable; adding goes after the last one.
+    writeIni("[Command]\ncmdcnt=2147483647\n0cmd=zero\n2cmd=two\n2flag=0\n2path=/t\n");
+    remove(0);
+    EXPECT_EQ(listNames(), QStringList({"", "two"}));
+    EXPECT_EQ(lookup("two"), "/t");
+    EXPECT_EQ(getIniInt("Command", "cmdcnt", -1), 2);
+    ASSERT_EQ(add("three", 0, "/3"), AddResult::Added);
+    EXPECT_EQ(listNames(), QStringList({"", "two", "three"}));
+    EXPECT_EQ(lookup("three"), "/3");
 }
 
 TEST_F(CommandTableTest, HistoryMovesToTheFrontAndIsAlwaysSaved) {

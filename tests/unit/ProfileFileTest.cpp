@@ -268,6 +268,18 @@ TEST_F(ProfileFileTest, FirstOfTwoEqualSectionsAndKeysCounts) {
               "[Setting]\nmaxicon=32\nmaxicon=40\nmoveValue=2\n[setting]\nmaxicon=50\nmoveValue=6\n");
 }
 
+TEST_F(ProfileFileTest, KeysOfASectionAreTheOnesItsReadsSee) {
+    writeBytes(path, "[Other]\nx=1\n[Command]\n; 9cmd=comment\ncmdcnt=2\n0cmd=a\n0CMD=again\nnot a key\n"
+                     "  1path = /b \n\n[command]\n5cmd=second section\n[Last]\ny=2\n");
+    EXPECT_EQ(file.keys("command"), QStringList({"cmdcnt", "0cmd", "1path"}));
+    EXPECT_EQ(file.keys("Missing"), QStringList());
+    EXPECT_EQ(file.sectionLength("COMMAND"), 6);
+    EXPECT_EQ(file.sectionLength("Missing"), 0);
+    ASSERT_TRUE(file.put("Command", "7flag", QString("0")));
+    ASSERT_TRUE(file.put("Command", "0cmd", std::nullopt));
+    EXPECT_EQ(file.keys("Command"), QStringList({"cmdcnt", "0CMD", "1path", "7flag"}));
+}
+
 TEST_F(ProfileFileTest, AfterEveryWriteReadsAgreeWithAFreshReadOfTheFile) {
     // Values made longer and shorter, keys added in the middle of the file and deleted, a new
     // section, names in other letters than ASCII: after each, every key of the file reads the same

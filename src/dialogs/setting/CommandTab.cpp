@@ -5,7 +5,6 @@
 #include "dialogs/addicon.h"
 #include "settings/AppConfig.h"
 #include "settings/INICont.h"
-#include "settings/ProfileFile.h"
 #include "window/CommandTable.h"
 
 #include <QButtonGroup>
@@ -16,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -29,22 +29,6 @@ QPushButton* button(QWidget* parent, const QString& text, const QRect& r, const 
     return b;
 }
 
-// The names the list shows: entries 0 to "cmdcnt" - 1, ending early at the first entry the file does
-// not hold, so that a count far beyond the file's contents costs nothing.
-QStringList storedNames() {
-    QStringList names;
-    const int32_t n = commandtable::count();
-    ProfileFile& file = INICont::settingsFile();
-    for (int32_t i = 0; i < n; ++i) {
-        const std::optional<QString> name =
-            file.value(QStringLiteral("Command"), QString::number(i) + QStringLiteral("cmd"));
-        if (!name)
-            break;
-        names.append(*name);
-    }
-    return names;
-}
-
 } // namespace
 
 CommandTab::CommandTab(QWidget* parent) : SettingTab(parent) {
@@ -56,13 +40,13 @@ CommandTab::CommandTab(QWidget* parent) : SettingTab(parent) {
     static constexpr const char* kKinds[kKindCount] = {"アプリケーション起動", "Windows 終了",
                                                        "Windows 再起動",       "コントロールパネル表示",
                                                        "Show DeskTop",         "Un Show DeskTop"};
-    auto* kinds = new QButtonGroup(this);
+    m_kinds = new QButtonGroup(this);
     for (int k = 0; k < kKindCount; ++k) {
         const int top = k == 0 ? 600 : 1200 + 240 * (k - 1);
         m_option1[size_t(k)] = place(new QRadioButton(QString::fromUtf8(kKinds[k]), m_frame4),
                                      tw(120, top, 2415, 255), QStringLiteral("Option1_%1").arg(k));
         m_option1[size_t(k)]->setVisible(k == 0);
-        kinds->addButton(m_option1[size_t(k)], k);
+        m_kinds->addButton(m_option1[size_t(k)], k);
         connect(m_option1[size_t(k)], &QRadioButton::clicked, this, [this, k] { Option1_Click(k); });
     }
     m_text2 = place(new QLineEdit(m_frame4), tw(120, 840, 2295, 270), QStringLiteral("Text2"));
@@ -74,7 +58,9 @@ CommandTab::CommandTab(QWidget* parent) : SettingTab(parent) {
                      QStringLiteral("Frame2"));
     m_list1 = place(new QListWidget(m_frame2), tw(120, 240, 4095, 2580), QStringLiteral("List1"));
     m_list1->setUniformItemSizes(true);
-    connect(m_list1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    // The boxes follow the highlighted row however it came to be highlighted: a click, the keys, or
+    // code; a list left with no row highlighted leaves the boxes as they are (an entry being typed).
+    connect(m_list1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
 
     m_command2 =
         button(this, QStringLiteral("新規追加"), tw(3120, 3360, 1215, 375), QStringLiteral("Command2"));
@@ -100,7 +86,7 @@ CommandTab::CommandTab(QWidget* parent) : SettingTab(parent) {
 }
 
 void CommandTab::load() {
-    m_list1->addItems(storedNames());
+    m_list1->addItems(commandtable::listNames());
     m_check2->setChecked(AppConfig.spaceok != 0);
     m_check3->setChecked(AppConfig.missclear != 0);
     m_check5->setChecked(AppConfig.ctrlbackspace != 0);
@@ -121,6 +107,13 @@ int CommandTab::selectedRow() const {
     return items.isEmpty() ? -1 : m_list1->row(items.first());
 }
 
+void CommandTab::clearKind() {
+    m_kinds->setExclusive(false);
+    for (QRadioButton* b : m_option1)
+        b->setChecked(false);
+    m_kinds->setExclusive(true);
+}
+
 std::optional<int32_t> CommandTab::selectedKind() const {
     for (int k = 0; k < 5; ++k) {
         if (m_option1[size_t(k)]->isChecked())
@@ -135,11 +128,14 @@ void CommandTab::List1_Click() {
         return;
     const commandtable::Entry e = commandtable::readEntry(i);
     m_text1->setText(e.name);
-    // A kind without a button (only by hand-editing) selects none.
-    if (e.kind >= 0 && e.kind < kKindCount) {
+    // A kind without a button (only by hand-editing) selects none, so that a change keeps it; like
+    // every kind but 0 it has no path to choose.
+    const bool known = e.kind >= 0 && e.kind < kKindCount;
+    if (known)
         m_option1[size_t(e.kind)]->setChecked(true);
-        Option1_Click(e.kind);
-    }
+    else
+        clearKind();
+    Option1_Click(known ? e.kind : kKindCount);
     m_text2->setText(e.path);
 }
 
@@ -171,6 +167,9 @@ void CommandTab::Command2_Click() {
         msgbox::warning(this, commandtable::duplicateMessage());
         return;
     }
+    // The boxes now hold the new entry: no other row may stay highlighted as if they showed it.
+    const QSignalBlocker quiet(m_list1);
+    m_list1->selectionModel()->clear();
     m_list1->addItem(m_text1->text());
 }
 
@@ -205,7 +204,16 @@ void CommandTab::Command4_Click() {
         msgbox::warning(this, QStringLiteral("削除するコマンドをListより選択してください。"));
         return;
     }
-    const int32_t entries = m_list1->count();
-    delete m_list1->takeItem(d);
-    commandtable::remove(d, entries);
+    commandtable::remove(d, m_list1->count());
+    // No row is highlighted afterwards and the boxes are empty: the row that moves up into the
+    // deleted one's place is not chosen for the next change or delete without the user choosing it.
+    {
+        const QSignalBlocker quiet(m_list1);
+        delete m_list1->takeItem(d);
+        m_list1->selectionModel()->clear();
+    }
+    m_text1->clear();
+    m_text2->clear();
+    clearKind();
+    Option1_Click(0);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -39,11 +40,13 @@ public:
 
 private:
     std::optional<int32_t> selectedKind() const;
+    void clearKind();
     int selectedRow() const;
 
     QGroupBox *m_frame4 = nullptr, *m_frame2 = nullptr, *m_frame1 = nullptr;
     QLineEdit *m_text1 = nullptr, *m_text2 = nullptr;
     std::array<QRadioButton*, kKindCount> m_option1{};
+    QButtonGroup* m_kinds = nullptr;
     QPushButton *m_command1 = nullptr, *m_command2 = nullptr, *m_command3 = nullptr, *m_command4 = nullptr;
     QListWidget* m_list1 = nullptr;
     QCheckBox *m_check2 = nullptr, *m_check3 = nullptr, *m_check5 = nullptr;

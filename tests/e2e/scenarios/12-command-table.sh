@@ -4,7 +4,8 @@
 # kind 0 starts its program with the arguments split like a shell, in the program's folder, hides
 # the window, and puts the name at the front of the history ([commandmemory]), written to the file
 # at once: a name already in the history moves there, a new one is added. A name whose entry is of
-# another kind starts nothing, leaves the history alone and clears the box.
+# another kind starts nothing, leaves the history alone and clears the box. A damaged count far
+# beyond the table's entries costs nothing: lookups still work and the launcher still ends on SIGTERM.
 #
 # The keyboard focus is taken elsewhere before each slide-out: the window must ask for it.
 
@@ -85,3 +86,27 @@ check "newcmd: the history in the file: newcmd added at the front, six entries" 
 history_is "$added" || log "history now: $(history_in_file | paste -sd '|')"
 keep "$ini" settings-after.ini
 check "the launcher keeps running" alive "$APP_PID"
+
+# --- a count far beyond the entries the file holds -------------------------------------------
+# A damaged table that claims 2147483647 entries: a lookup goes no further than the entries the
+# file holds, so a name is still found, a name that is not there is answered at once, and the
+# launcher ends on SIGTERM as ever.
+stop_program "$APP_PID"
+sed -i 's/^cmdcnt=4$/cmdcnt=2147483647/' "$ini"
+require "the table claims 2147483647 entries" grep -qx 'cmdcnt=2147483647' "$ini"
+start_program VOPAKI_RECORDER_DIR="$rec"
+require "huge count: the launcher window appears" wait_window "$APP_PID" 20
+require "huge count: the window slides out" box_out_with_focus "$WIN" "huge count"
+wy=$WY
+check "huge count: the typed name shows in the box" type_in_box "$wy" newcmd
+xdotool key Return
+if check "huge count: the entry's program is started" next_record "$rec"; then
+    check_eq "huge count: with its argument" '["new"]' "$(record_get "$REC" '.args | tojson')"
+fi
+require "huge count: out again" box_out_with_focus "$WIN" "huge count, second slide-out"
+check "huge count: a name not in the table shows in the box" type_in_box "$wy" nosuchcmd
+xdotool key Return
+sleep 0.3
+kill -TERM "$APP_PID"
+check "huge count: the launcher ends within 5 s of SIGTERM after looking up a name not in the table" \
+    wait_until 5 not alive "$APP_PID"

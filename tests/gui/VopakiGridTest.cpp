@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QWheelEvent>
 
@@ -329,7 +330,8 @@ TEST_F(VopakiGridTest, AScreenChangeHidesTheWindowAtTheBottom) {
     sendMouse(w.get(), QEvent::MouseButtonRelease, barAt({5, -200}), Qt::LeftButton);
     ASSERT_LT(w->y() + w->height(), screen->geometry().bottom());
     emit screen->geometryChanged(screen->geometry()); // what the window system reports after a change
-    EXPECT_FALSE(w->windowOpen());
+    // The window moves once the signals of the change have all come in.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->windowOpen(); }, 1000));
     EXPECT_EQ(w->x(), -177);
     EXPECT_EQ(w->y() + w->height(), screen->geometry().bottom() + 1);
 }

@@ -16,6 +16,23 @@
 
 namespace {
 
+// QMimeData::setData reads a text/uri-list into addresses and writes them out again, which mends
+// what a test needs sent as it is; this one hands out its bytes untouched.
+class RawUriList : public QMimeData {
+public:
+    explicit RawUriList(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+    bool hasFormat(const QString& format) const override { return format == u"text/uri-list"; }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override {
+        return format == u"text/uri-list" ? QVariant(m_bytes) : QVariant();
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
 class Source : public QWidget {
 public:
     Source(QList<QUrl> urls, QByteArray uriList) : m_urls(std::move(urls)), m_uriList(std::move(uriList)) {
@@ -30,11 +47,9 @@ protected:
         if (e->button() != Qt::LeftButton)
             return;
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
+        QMimeData* data = m_uriList.isNull() ? new QMimeData : new RawUriList(m_uriList);
         if (m_uriList.isNull())
             data->setUrls(m_urls);
-        else
-            data->setData(QStringLiteral("text/uri-list"), m_uriList);
         drag->setMimeData(data);
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
         const char* name = action == Qt::CopyAction   ? "copy"

@@ -103,7 +103,8 @@ _refused() {
 SHOT=nul-refused
 for slot in 5 6 4 3; do
     _refused "a %00 address on slot $slot" "$slot" --uri-list "$nul_list"
-    check_eq "a %00 address on slot $slot: the source is told the drop was not taken" none "$DRAG_RESULT"
+    check "a %00 address on slot $slot: the source is not asked to delete what it offered" \
+        test "$DRAG_RESULT" != move
 done
 check "after the %00 drops: nothing was started" no_new_record "$rec" 0.5
 

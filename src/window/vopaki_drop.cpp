@@ -35,7 +35,7 @@ QString refusalText(const QStringList& addresses) {
     constexpr qsizetype kShown = 5;
     QString text =
         QStringLiteral("このコンピューターのファイルとして扱えないアドレスがあるため、ドロップを受け付け"
-                       "ませんでした。");
+                       "ませんでした。\n");
     for (qsizetype i = 0; i < addresses.size() && i < kShown; ++i) {
         QString shown = addresses[i].left(300);
         for (QChar& c : shown)

@@ -137,6 +137,20 @@ Plan plan(int32_t appFlag, const QString& appPath, int32_t folderdropfilemode, c
     }
 }
 
+bool takesDrops(int32_t appFlag, int32_t folderdropfilemode) {
+    switch (appFlag) {
+    case kindEmpty:
+    case kindApplication:
+    case kindRecycleBin:
+    case kindDeleteForever:
+        return true;
+    case kindFolder:
+        return folderdropfilemode == 0 || folderdropfilemode == 1;
+    default:
+        return false;
+    }
+}
+
 FileRole roleOf(const QString& path, bool executableProgram) {
     const QString extension = getExtension(path);
     if (extension == u"lnk" || extension == u"desktop")

@@ -58,6 +58,9 @@ Dropped readUriList(const QByteArray& uriList, const QString& hostName);
 // the files that already lie in the slot's folder: moving a file onto itself would lose it.
 Plan plan(int32_t appFlag, const QString& appPath, int32_t folderdropfilemode, const QStringList& files);
 
+// Whether a slot of the given kind acts on dropped files at all in the given folder-drop mode.
+bool takesDrops(int32_t appFlag, int32_t folderdropfilemode);
+
 // How a file dropped on an empty slot names its program.
 enum class FileRole {
     Shortcut, // .lnk or .desktop: its target

@@ -117,16 +117,22 @@ void vopaki::dropEvent(QDropEvent* e) {
         return;
     }
     currentSlot = 2 * m_scrollRow + page;
+    if (!dropped.refused.isEmpty()) {
+        // Nothing of such a list is done: taking the rest alone could change what the drop means. A
+        // slot that takes no drops says nothing, as for any other drop.
+        e->ignore();
+        redrawGrid();
+        const int32_t slot = currentSlot;
+        if (slot >= 1 && slot <= AppConfig.maxicon && slot <= kMaxSlots &&
+            drop::takesDrops(appItems[slot].appFlag, AppConfig.folderdropfilemode)) {
+            m_dropBusy = true;
+            QTimer::singleShot(0, this, [this, refused = dropped.refused] { refuseDrop(refused); });
+        }
+        return;
+    }
     // The work begins once the drag has ended, so that the source is not kept waiting by a question or
     // a long copy.
     m_dropBusy = true;
-    if (!dropped.refused.isEmpty()) {
-        // Nothing of such a list is done: taking the rest alone could change what the drop means.
-        e->ignore();
-        redrawGrid();
-        QTimer::singleShot(0, this, [this, refused = dropped.refused] { refuseDrop(refused); });
-        return;
-    }
     acceptAsCopy(e);
     QTimer::singleShot(0, this,
                        [this, slot = currentSlot, files = dropped.files] { dropFiles(slot, files); });

@@ -442,8 +442,15 @@ TEST_F(DropTest, AnAddressThatIsNoPathHereRefusesTheWholeDrop) {
     setSlot(5, kindRecycleBin, QString());
     setSlot(6, kindDeleteForever, QString());
     setSlot(7, kindEmpty, QString());
+    setSlot(8, kindVolumeUp, QString());
     answer = QMessageBox::Yes; // were anything asked, it would go ahead
     for (const auto& l : lists) {
+        // A slot that takes no drops says nothing, whatever the list.
+        shown.clear();
+        QMimeData onVolume;
+        onVolume.setData(QStringLiteral("text/uri-list"), l.list + "\r\n");
+        dropAt(cellCentre(8), &onVolume);
+        EXPECT_TRUE(shown.isEmpty()) << l.name;
         for (const int32_t mode : {0, 1}) {
             AppConfig.folderdropfilemode = mode;
             for (const int slot : {3, 4, 5, 6, 7}) {

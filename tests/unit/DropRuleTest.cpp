@@ -67,6 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST(DropPlan, KindsThatTakeDropsAreTheKindsThatPlanAnAction) {
+    for (int32_t kind = -1; kind <= 12; ++kind)
+        for (int32_t mode = -1; mode <= 3; ++mode)
+            EXPECT_EQ(drop::takesDrops(kind, mode),
+                      drop::plan(kind, "/dest", mode, {"/elsewhere/f"}).action != Action::Nothing)
+                << "kind " << kind << ", mode " << mode;
+}
+
 TEST(DropPlan, TenThousandFilesOnAnEmptySlotRegisterNothing) {
     QStringList many;
     for (int i = 0; i < 10000; ++i)

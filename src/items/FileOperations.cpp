@@ -317,8 +317,8 @@ private:
                 }
                 if (!isRealFolder(st)) {
                     // Replacing the folder would throw away everything in it.
-                    m_report.failed(QStringLiteral("「%1」はフォルダーのため、同じ名前のファイル「%"
-                                                   "2」で置き換えることはできません。")
+                    m_report.failed(QStringLiteral("「%1」はフォルダーのため、同じ名前のファイル「%2」で"
+                                                   "置き換えることはできません。")
                                         .arg(target, source));
                     return false;
                 }

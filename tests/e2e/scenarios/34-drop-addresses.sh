@@ -156,6 +156,7 @@ require "the launcher window appears again" wait_window "$APP_PID" 20
 _refused "copy mode: a relative address on the folder slot" 4 --uri-list "$relative_list"
 _refused "copy mode: a %00 address on the folder slot" 4 --uri-list "$nul_list"
 _refused "copy mode: a file on a folder of its name" 4 "$data/plain"
+_refused "copy mode: a name not in UTF-8 on the folder slot" 4 --uri-list "$escaped_bad_list"
 read -r x y < <(at 4)
 check "copy mode: a folder is dropped on its namesake" drag_files "$WIN" "$x" "$y" "$data/box"
 if check "copy mode: the clashing file is asked about" wait_box "vopakidock - 確認"; then

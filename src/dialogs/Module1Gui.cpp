@@ -65,19 +65,19 @@ QString toQtFileFilter(const QString& filter) {
 
 } // namespace module1
 
-int copyFiles(const QString& fileList, const QString& destinationFolder) {
+int copyFiles(const QStringList& paths, const QString& destinationFolder) {
     FileOperationDialogs dialogs;
-    return fileops::copyFiles(fileList, destinationFolder, dialogs);
+    return fileops::copyFiles(paths, destinationFolder, dialogs);
 }
 
-int moveFiles(const QString& fileList, const QString& destinationFolder) {
+int moveFiles(const QStringList& paths, const QString& destinationFolder) {
     FileOperationDialogs dialogs;
-    return fileops::moveFiles(fileList, destinationFolder, dialogs);
+    return fileops::moveFiles(paths, destinationFolder, dialogs);
 }
 
-int deleteFiles(const QString& fileList, int16_t mode) {
+int deleteFiles(const QStringList& paths, int16_t mode) {
     FileOperationDialogs dialogs;
-    return fileops::deleteFiles(fileList, mode, dialogs);
+    return fileops::deleteFiles(paths, mode, dialogs);
 }
 
 QString chooseFileToOpen(QWidget* owner, const QString& filter, const QString& initialFolder,

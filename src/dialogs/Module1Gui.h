@@ -1,20 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 
 class QWidget;
 
-// File operations as the user meets them, and the file dialogs. The file list holds paths, each
-// followed by one NUL. The operations (items/FileOperations.h) behave like the desktop's own; here they
-// show a progress dialog for long work, a question on a name clash, and every failure in a message box.
-// They return 0 when everything listed was done, non-zero otherwise (cancelled, skipped or failed).
-int copyFiles(const QString& fileList, const QString& destinationFolder);
-int moveFiles(const QString& fileList, const QString& destinationFolder);
+// File operations as the user meets them, and the file dialogs. The operations (items/FileOperations.h)
+// behave like the desktop's own; here they show a progress dialog for long work, a question on a name
+// clash, and every failure in a message box. They return 0 when everything listed was done, non-zero
+// otherwise (cancelled, skipped or failed).
+int copyFiles(const QStringList& paths, const QString& destinationFolder);
+int moveFiles(const QStringList& paths, const QString& destinationFolder);
 // Mode 0: to the trash. Mode 1: deleted for good, after a confirmation.
-int deleteFiles(const QString& fileList, int16_t mode);
+int deleteFiles(const QStringList& paths, int16_t mode);
 
 // The open-file dialog. The filter is pairs of description and pattern, each followed by a NUL.
 // Returns the chosen file, or empty when cancelled.

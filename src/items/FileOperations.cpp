@@ -21,6 +21,12 @@ QByteArray local(const QString& path) {
     return QFile::encodeName(path);
 }
 
+// Whether the path reaches the system as the very name it shows: no NUL to cut it short, and no
+// character that the trip to the system's bytes would turn into another.
+bool keepable(const QString& path) {
+    return !path.contains(QChar(0)) && QFile::decodeName(local(path)) == path;
+}
+
 QString errorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -75,7 +81,8 @@ struct DirCloser {
 };
 
 // The names in a folder. Fails instead of giving a short list, so that a move never deletes what it
-// could not see.
+// could not see; a name that does not come back as the same bytes (not UTF-8) fails too, since working
+// on it would work on another item of a look-alike name.
 bool listFolder(const QString& path, QStringList& names, QString& error) {
     std::unique_ptr<DIR, DirCloser> dir(::opendir(local(path).constData()));
     if (!dir) {
@@ -96,7 +103,12 @@ bool listFolder(const QString& path, QStringList& names, QString& error) {
         const char* n = entry->d_name;
         if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0)
             continue;
-        names << QFile::decodeName(n);
+        const QString name = QFile::decodeName(n);
+        if (local(name) != QByteArray(n)) {
+            error = QStringLiteral("%1: 名前を正しく読めない項目「%2」があります。").arg(path, name);
+            return false;
+        }
+        names << name;
     }
 }
 
@@ -166,7 +178,8 @@ public:
     int run(const QStringList& listed) {
         QStringList sources;
         for (const QString& path : listed)
-            sources << withoutTrailingSlash(path);
+            if (!path.isEmpty())
+                sources << withoutTrailingSlash(path);
         if (sources.isEmpty())
             return 0;
 
@@ -180,12 +193,24 @@ public:
         m_destinationCanonical = QFileInfo(m_destination).canonicalFilePath();
         m_severalItems = sources.size() > 1;
 
-        for (const QString& source : sources)
+        bool everything = true;
+        QStringList kept;
+        for (const QString& source : sources) {
+            if (keepable(source)) {
+                kept << source;
+                continue;
+            }
+            m_report.failed(
+                QStringLiteral("「%1」は、このシステムのパスとして扱えない名前のため%2できません。")
+                    .arg(source, m_verb));
+            everything = false;
+        }
+
+        for (const QString& source : kept)
             measure(source);
         m_report.begin(kProgressSteps);
 
-        bool everything = true;
-        for (const QString& source : sources) {
+        for (const QString& source : kept) {
             if (m_cancelled) {
                 everything = false;
                 break;
@@ -266,8 +291,13 @@ private:
                 return false;
             }
         }
+        return transferInto(source, st, m_destination, name);
+    }
 
-        QString target = joinPath(m_destination, name);
+    // Puts `source` into `folder` as `name`; true when it was done.
+    bool transferInto(const QString& source, const struct stat& st, const QString& folder,
+                      const QString& name) {
+        QString target = joinPath(folder, name);
         struct stat existing {};
         bool replacing = false;
         if (lstatPath(target, existing)) {
@@ -276,16 +306,30 @@ private:
                     m_report.failed(QStringLiteral("「%1」の移動元と移動先が同じです。").arg(source));
                     return false;
                 }
-                target = copyName(m_destination, name, isRealFolder(st));
-            } else {
-                // Replacing a folder that holds the item would throw the item away with it.
+                target = copyName(folder, name, isRealFolder(st));
+            } else if (isRealFolder(existing)) {
+                // Merging into a folder that holds the item would pour the item into itself.
                 const QString targetCanonical = QFileInfo(target).canonicalFilePath();
-                if (isRealFolder(existing) &&
-                    QFileInfo(source).canonicalFilePath().startsWith(targetCanonical + u'/')) {
+                if (QFileInfo(source).canonicalFilePath().startsWith(targetCanonical + u'/')) {
                     m_report.failed(QStringLiteral("「%1」は「%2」の中にあるため、上書きできません。")
                                         .arg(source, target));
                     return false;
                 }
+                if (!isRealFolder(st)) {
+                    // Replacing the folder would throw away everything in it.
+                    m_report.failed(QStringLiteral("「%1」はフォルダーのため、同じ名前のファイル「%2」で"
+                                                   "置き換えることはできません。")
+                                        .arg(target, source));
+                    return false;
+                }
+                return merge(source, target);
+            } else if (isRealFolder(st)) {
+                m_report.failed(
+                    QStringLiteral(
+                        "「%1」はファイルのため、同じ名前のフォルダー「%2」で置き換えることはできません。")
+                        .arg(target, source));
+                return false;
+            } else {
                 switch (askOverwrite(name)) {
                 case FileOperationReport::Clash::Replace:
                     replacing = true;
@@ -299,8 +343,8 @@ private:
             }
         }
 
-        // A replaced item stays untouched until its successor is complete.
-        const QString staging = replacing ? stagingName(m_destination, name) : target;
+        // A replaced file stays untouched until its successor is complete.
+        const QString staging = replacing ? stagingName(folder, name) : target;
         bool renamed = false;
         if (m_kind == Kind::Move) {
             if (::rename(local(source).constData(), local(staging).constData()) == 0) {
@@ -322,17 +366,16 @@ private:
             }
         }
 
-        if (replacing) {
-            QString error;
-            if (!replace(target, staging, error)) {
-                QString ignored;
-                if (renamed)
-                    ::rename(local(staging).constData(), local(source).constData());
-                else
-                    removeTree(staging, ignored);
-                m_report.failed(QStringLiteral("「%1」を上書きできませんでした。\n%2").arg(target, error));
-                return false;
-            }
+        // Only a file is ever replaced, and rename swaps it in one step.
+        if (replacing && ::rename(local(staging).constData(), local(target).constData()) != 0) {
+            const QString error = describe(target, errno);
+            QString ignored;
+            if (renamed)
+                ::rename(local(staging).constData(), local(source).constData());
+            else
+                removeTree(staging, ignored);
+            m_report.failed(QStringLiteral("「%1」を上書きできませんでした。\n%2").arg(target, error));
+            return false;
         }
 
         if (m_kind == Kind::Move && !renamed) {
@@ -347,6 +390,40 @@ private:
         return true;
     }
 
+    // A folder meeting a folder of its name: what it holds goes in item by item, each clash asked
+    // about, and what only the destination holds stays. A move takes the emptied folder away last;
+    // whatever was skipped stays in it.
+    bool merge(const QString& source, const QString& target) {
+        QStringList names;
+        QString error;
+        if (!listFolder(source, names, error)) {
+            fail(source, error);
+            return false;
+        }
+        m_severalItems = true; // a folder may hold many clashes: offer the answers for all
+        bool everything = true;
+        for (const QString& name : names) {
+            if (m_cancelled)
+                return false;
+            const QString child = joinPath(source, name);
+            struct stat st {};
+            if (!lstatPath(child, st)) {
+                fail(child, describe(child, errno));
+                everything = false;
+                continue;
+            }
+            if (!transferInto(child, st, target, name))
+                everything = false;
+        }
+        if (m_cancelled || !advance(kItemCost))
+            return false;
+        if (m_kind == Kind::Move && everything && ::rmdir(local(source).constData()) != 0) {
+            fail(source, describe(source, errno));
+            return false;
+        }
+        return everything;
+    }
+
     // What a renamed item counts for in the progress, as measured beforehand.
     quint64 subtreeCost(const QString& path, const struct stat& st) {
         if (!isRealFolder(st))
@@ -356,38 +433,6 @@ private:
         const quint64 cost = m_total - before;
         m_total = before;
         return cost;
-    }
-
-    // Puts `staging` in place of `target`; the old item is set aside first and removed last.
-    bool replace(const QString& target, const QString& staging, QString& error) {
-        struct stat oldSt {
-        }, newSt{};
-        if (!lstatPath(target, oldSt) || !lstatPath(staging, newSt)) {
-            error = describe(target, errno);
-            return false;
-        }
-        if (!isRealFolder(oldSt) && !isRealFolder(newSt)) {
-            if (::rename(local(staging).constData(), local(target).constData()) != 0) {
-                error = describe(target, errno);
-                return false;
-            }
-            return true;
-        }
-        const QString aside = stagingName(m_destination, getFileNamePart(target));
-        if (::rename(local(target).constData(), local(aside).constData()) != 0) {
-            error = describe(target, errno);
-            return false;
-        }
-        if (::rename(local(staging).constData(), local(target).constData()) != 0) {
-            error = describe(target, errno);
-            ::rename(local(aside).constData(), local(target).constData());
-            return false;
-        }
-        if (!removeTree(aside, error)) {
-            error = QStringLiteral("古い「%1」を削除できませんでした。\n%2").arg(target, error);
-            return false;
-        }
-        return true;
     }
 
     // Copies an item to `to`, which must not exist; folders whole, symbolic links as links.
@@ -510,26 +555,35 @@ private:
 
 namespace fileops {
 
-int copyFiles(const QString& fileList, const QString& destinationFolder, FileOperationReport& report) {
-    return FileOperation(Kind::Copy, destinationFolder, report).run(splitFileList(fileList));
+int copyFiles(const QStringList& paths, const QString& destinationFolder, FileOperationReport& report) {
+    return FileOperation(Kind::Copy, destinationFolder, report).run(paths);
 }
 
-int moveFiles(const QString& fileList, const QString& destinationFolder, FileOperationReport& report) {
-    return FileOperation(Kind::Move, destinationFolder, report).run(splitFileList(fileList));
+int moveFiles(const QStringList& paths, const QString& destinationFolder, FileOperationReport& report) {
+    return FileOperation(Kind::Move, destinationFolder, report).run(paths);
 }
 
-int deleteFiles(const QString& fileList, int16_t mode, FileOperationReport& report) {
+int deleteFiles(const QStringList& listed, int16_t mode, FileOperationReport& report) {
+    bool everything = true;
     QStringList paths;
-    for (const QString& path : splitFileList(fileList))
-        paths << withoutTrailingSlash(path);
+    for (const QString& path : listed) {
+        if (path.isEmpty())
+            continue;
+        if (keepable(path)) {
+            paths << withoutTrailingSlash(path);
+            continue;
+        }
+        report.failed(
+            QStringLiteral("「%1」は、このシステムのパスとして扱えない名前のため削除できません。").arg(path));
+        everything = false;
+    }
     if (paths.isEmpty())
-        return 0;
+        return everything ? 0 : 1;
 
     const bool permanently = mode == 1;
     if (permanently && !report.confirmPermanentDeletion(paths))
         return 1;
 
-    bool everything = true;
     for (const QString& path : paths) {
         struct stat st {};
         if (!lstatPath(path, st)) {

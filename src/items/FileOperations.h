@@ -30,13 +30,16 @@ public:
     virtual void end() = 0;
 };
 
-// Copying, moving and deleting what a file list names (paths, each followed by one NUL), the way the
-// desktop's own file operations do: folders copied whole, moves across file systems, a replaced item
-// kept until its successor is complete. They return 0 when everything listed was done, non-zero
-// otherwise (cancelled, skipped or failed).
+// Copying, moving and deleting the listed paths, the way the desktop's own file operations do: folders
+// copied whole, moves across file systems, a replaced file kept until its successor is complete. A
+// folder that meets a folder of its name is merged into it (each clashing file asked about, what only
+// the destination holds kept); a file never replaces a folder, nor a folder a file. A path that names
+// nothing the system could be given as it stands (a NUL in it, a name that does not survive the trip
+// to the system's bytes) is refused, never replaced by a look-alike. They return 0 when everything
+// listed was done, non-zero otherwise (cancelled, skipped, refused or failed).
 namespace fileops {
-int copyFiles(const QString& fileList, const QString& destinationFolder, FileOperationReport& report);
-int moveFiles(const QString& fileList, const QString& destinationFolder, FileOperationReport& report);
+int copyFiles(const QStringList& paths, const QString& destinationFolder, FileOperationReport& report);
+int moveFiles(const QStringList& paths, const QString& destinationFolder, FileOperationReport& report);
 // Mode 0: to the trash. Mode 1: deleted for good, once confirmPermanentDeletion agrees.
-int deleteFiles(const QString& fileList, int16_t mode, FileOperationReport& report);
+int deleteFiles(const QStringList& paths, int16_t mode, FileOperationReport& report);
 } // namespace fileops

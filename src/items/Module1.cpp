@@ -101,16 +101,3 @@ QString findAssociatedProgram(const QString& path) {
     const QString program = desktopapps::defaultProgramFor(path);
     return program.isEmpty() ? kNone : program;
 }
-
-QString makeFileList(const QStringList& paths) {
-    QString list;
-    for (const QString& p : paths) {
-        list += p;
-        list += QChar(0);
-    }
-    return list;
-}
-
-QStringList splitFileList(const QString& fileList) {
-    return fileList.split(QChar(0), Qt::SkipEmptyParts);
-}

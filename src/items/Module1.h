@@ -36,7 +36,3 @@ QString getWindowsFolder();
 QString getStartupFolder();
 // Full path of the program the desktop opens the document with; "none" when there is none.
 QString findAssociatedProgram(const QString& path);
-
-// A file list as the file operations take it: each path followed by one NUL.
-QString makeFileList(const QStringList& paths);
-QStringList splitFileList(const QString& fileList);

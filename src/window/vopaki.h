@@ -2,6 +2,7 @@
 
 #include "window/Completion.h"
 #include "window/ControlRect.h"
+#include "window/DropRule.h"
 #include "window/HideRule.h"
 #include "window/Placement.h"
 
@@ -158,6 +159,7 @@ private:
     void dragMovedTo(QPointF pos);
     bool registerDroppedFile(int32_t slot, const QString& path);
     void openWithSlot(int32_t slot, const QStringList& files);
+    void refuseDrop(const QStringList& addresses);
     void exchangeSlots(int32_t from, int32_t to);
     bool commandBoxKey(QKeyEvent* e);
 
@@ -185,7 +187,7 @@ private:
     temppop* m_temppop = nullptr;
 
     bool m_dragOver = false;
-    QStringList m_draggedFiles; // what the drag over the window offers
+    drop::Dropped m_dragged; // what the drag over the window offers
     bool m_dropBusy = false;
 
     bool m_barDragging = false;

@@ -16,11 +16,38 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTimer>
 
 namespace {
 
 // The window does the work itself; the source must not take the drop for a move and delete its files.
+const char* const kUriList = "text/uri-list";
+
+// The source's own bytes, not QMimeData::urls(): that one decodes each address to UTF-16 first, and a
+// name that is not UTF-8 would come out as another name.
+drop::Dropped droppedOf(const QMimeData* data) {
+    return drop::readUriList(data->data(QString::fromLatin1(kUriList)), QSysInfo::machineHostName());
+}
+
+// The refused addresses as the message lists them: a few, with control characters made visible.
+QString refusalText(const QStringList& addresses) {
+    constexpr qsizetype kShown = 5;
+    QString text =
+        QStringLiteral("このコンピューターのファイルとして扱えないアドレスがあるため、ドロップを受け付け"
+                       "ませんでした。\n");
+    for (qsizetype i = 0; i < addresses.size() && i < kShown; ++i) {
+        QString shown = addresses[i].left(300);
+        for (QChar& c : shown)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                c = QChar(QChar::ReplacementCharacter);
+        text += QStringLiteral("\n%1").arg(shown);
+    }
+    if (addresses.size() > kShown)
+        text += QStringLiteral("\nほか %1 件").arg(addresses.size() - kShown);
+    return text;
+}
+
 void acceptAsCopy(QDropEvent* e) {
     if (e->possibleActions() & Qt::CopyAction) {
         e->setDropAction(Qt::CopyAction);
@@ -42,7 +69,7 @@ void vopaki::dragEnterEvent(QDragEnterEvent* e) {
     m_dragOver = true;
     // Read once, now: some sources (Qt's own among them) answer for their data while the drag moves
     // but keep the drop waiting for it.
-    m_draggedFiles = drop::localFiles(e->mimeData()->urls());
+    m_dragged = droppedOf(e->mimeData());
     acceptAsCopy(e);
     dragMovedTo(e->position());
 }
@@ -58,7 +85,7 @@ void vopaki::dragMoveEvent(QDragMoveEvent* e) {
 
 void vopaki::dragLeaveEvent(QDragLeaveEvent*) {
     m_dragOver = false;
-    m_draggedFiles.clear();
+    m_dragged = {};
     hideDragFrames();
     redrawGrid();
     setStatus(hookText());
@@ -82,19 +109,40 @@ void vopaki::dropEvent(QDropEvent* e) {
     m_dragOver = false;
     hideDragFrames();
     const int page = grid::seekIconNo(e->position().x(), e->position().y());
-    const QStringList files = entered ? m_draggedFiles : drop::localFiles(e->mimeData()->urls());
-    m_draggedFiles.clear();
-    if (page == -1 || files.isEmpty()) {
+    const drop::Dropped dropped = entered ? m_dragged : droppedOf(e->mimeData());
+    m_dragged = {};
+    if (page == -1 || (dropped.files.isEmpty() && dropped.refused.isEmpty())) {
         e->ignore();
         redrawGrid();
         return;
     }
-    acceptAsCopy(e);
     currentSlot = 2 * m_scrollRow + page;
+    if (!dropped.refused.isEmpty()) {
+        // Nothing of such a list is done: taking the rest alone could change what the drop means. A
+        // slot that takes no drops says nothing, as for any other drop.
+        e->ignore();
+        redrawGrid();
+        const int32_t slot = currentSlot;
+        if (slot >= 1 && slot <= AppConfig.maxicon && slot <= kMaxSlots &&
+            drop::takesDrops(appItems[slot].appFlag, AppConfig.folderdropfilemode)) {
+            m_dropBusy = true;
+            QTimer::singleShot(0, this, [this, refused = dropped.refused] { refuseDrop(refused); });
+        }
+        return;
+    }
     // The work begins once the drag has ended, so that the source is not kept waiting by a question or
     // a long copy.
     m_dropBusy = true;
-    QTimer::singleShot(0, this, [this, slot = currentSlot, files] { dropFiles(slot, files); });
+    acceptAsCopy(e);
+    QTimer::singleShot(0, this,
+                       [this, slot = currentSlot, files = dropped.files] { dropFiles(slot, files); });
+}
+
+void vopaki::refuseDrop(const QStringList& addresses) {
+    m_dropBusy = true;
+    msgbox::warning(this, refusalText(addresses));
+    m_dropBusy = false;
+    m_hideRule.reset();
 }
 
 void vopaki::dropFiles(int32_t slot, const QStringList& files) {
@@ -114,16 +162,16 @@ void vopaki::dropFiles(int32_t slot, const QStringList& files) {
             openWithSlot(slot, plan.files);
             break;
         case drop::Action::Copy:
-            copyFiles(makeFileList(plan.files), destination);
+            copyFiles(plan.files, destination);
             break;
         case drop::Action::Move:
-            moveFiles(makeFileList(plan.files), destination);
+            moveFiles(plan.files, destination);
             break;
         case drop::Action::Trash:
-            deleteFiles(makeFileList(plan.files), 0);
+            deleteFiles(plan.files, 0);
             break;
         case drop::Action::DeleteForever:
-            deleteFiles(makeFileList(plan.files), 1);
+            deleteFiles(plan.files, 1);
             break;
         }
     }
@@ -141,6 +189,9 @@ bool vopaki::registerDroppedFile(int32_t slot, const QString& path) {
         // A desktop entry may name its program by name alone, to be found on PATH.
         if (!target.isEmpty() && !target.contains(u'/'))
             target = QStandardPaths::findExecutable(target);
+        // A relative path would name whatever lies below the folder the launcher was started in.
+        if (!target.startsWith(u'/'))
+            return false;
         break;
     }
     case drop::FileRole::Program:

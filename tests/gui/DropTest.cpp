@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -228,6 +230,10 @@ TEST_F(DropTest, WhatCannotBeRegisteredLeavesTheSlotEmpty) {
         "folder.desktop",
         QStringLiteral("[Desktop Entry]\nType=Application\nName=F\nExec=%1\n").arg(folder).toUtf8());
     const QString notExecutable = writeFile("script.sh", "#!/bin/sh\n");
+    // A program beside the launcher's working folder, named relatively: never looked up from there.
+    writeProgram("relprog");
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
 
     const struct {
         const char* name;
@@ -247,12 +253,15 @@ TEST_F(DropTest, WhatCannotBeRegisteredLeavesTheSlotEmpty) {
         {"a folder", {folder}},
         {"a file deleted while dragged", {gone}},
         {"a script without the execute permission", {notExecutable}},
+        {"a desktop entry naming a program relatively",
+         {writeFile("relative.desktop", "[Desktop Entry]\nType=Application\nName=R\nExec=./relprog\n")}},
     };
     for (const auto& c : cases) {
         dropFilesOn(5, c.files);
         EXPECT_EQ(appItems[5].appFlag, kindEmpty) << c.name;
         EXPECT_EQ(ini(5, "appFlag"), "<none>") << c.name;
     }
+    QDir::setCurrent(previousFolder);
     EXPECT_TRUE(shown.isEmpty()) << "nothing is reported";
 }
 
@@ -398,6 +407,108 @@ TEST_F(DropTest, TenThousandFilesMoveIntoAFolderSlotWithoutLoss) {
     EXPECT_EQ(readBytes(dest + "/f9999"), "9999");
     EXPECT_TRUE(QDir(src).isEmpty());
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// An address list holding one address that names no file of this computer exactly as it stands: the
+// whole drop is refused with a message, on every slot that would act on it, and nothing is touched.
+TEST_F(DropTest, AnAddressThatIsNoPathHereRefusesTheWholeDrop) {
+    const QString harmless = writeFile("harmless.txt", "h\n");
+    const QString victim = writeFile("victim/important.txt", "v\n");
+    writeFile("bad\uFFFDname.txt", "the look-alike\n");
+    const QByteArray bad = QFile::encodeName(QDir(work).filePath("bad")) + "\xff"
+                                                                           "name.txt";
+    ASSERT_EQ(::close(::open(bad.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+
+    const QByteArray w = QUrl::fromLocalFile(work).toEncoded();
+    const struct {
+        const char* name;
+        QByteArray list;
+        QString shownAddress;
+    } lists[] = {
+        {"a NUL inside one address", w + "/harmless.txt%00" + QUrl::fromLocalFile(victim).toEncoded().mid(7),
+         QString::fromUtf8(w + "/harmless.txt%00")},
+        {"a relative address beside a good one",
+         QUrl::fromLocalFile(harmless).toEncoded() + "\r\nfile:harmless.txt", "file:harmless.txt"},
+        {"another host", "file://elsewhere" + QUrl::fromLocalFile(harmless).toEncoded().mid(7),
+         "file://elsewhere"},
+        {"a name that is not UTF-8", w + "/bad%FFname.txt", "bad%FFname.txt"},
+    };
+    const QString dest = dir.filePath("dest");
+    QDir().mkpath(dest);
+    setSlot(3, kindApplication, sandbox::recorderPath());
+    setSlot(4, kindFolder, dest);
+    setSlot(5, kindRecycleBin, QString());
+    setSlot(6, kindDeleteForever, QString());
+    setSlot(7, kindEmpty, QString());
+    setSlot(8, kindVolumeUp, QString());
+    answer = QMessageBox::Yes; // were anything asked, it would go ahead
+    for (const auto& l : lists) {
+        // A slot that takes no drops says nothing, whatever the list.
+        shown.clear();
+        QMimeData onVolume;
+        onVolume.setData(QStringLiteral("text/uri-list"), l.list + "\r\n");
+        dropAt(cellCentre(8), &onVolume);
+        EXPECT_TRUE(shown.isEmpty()) << l.name;
+        for (const int32_t mode : {0, 1}) {
+            AppConfig.folderdropfilemode = mode;
+            for (const int slot : {3, 4, 5, 6, 7}) {
+                SCOPED_TRACE(std::string(l.name) + ", slot " + std::to_string(slot));
+                shown.clear();
+                QMimeData data;
+                data.setData(QStringLiteral("text/uri-list"), l.list + "\r\n");
+                dropAt(cellCentre(slot), &data);
+                EXPECT_FALSE(lastDropAccepted);
+                ASSERT_EQ(shown.size(), 1);
+                EXPECT_EQ(shown[0].title, "警告");
+                EXPECT_TRUE(shown[0].text.startsWith("このコンピューターのファイルとして扱えないアドレス"));
+                EXPECT_TRUE(shown[0].text.contains(l.shownAddress)) << shown[0].text.toStdString();
+            }
+        }
+    }
+    QDir::setCurrent(previousFolder);
+    EXPECT_EQ(readBytes(harmless), "h\n");
+    EXPECT_EQ(readBytes(victim), "v\n");
+    EXPECT_EQ(readBytes(QDir(work).filePath("bad\uFFFDname.txt")), "the look-alike\n");
+    EXPECT_EQ(::access(bad.constData(), F_OK), 0);
+    ::unlink(bad.constData()); // the temporary folder's own clean-up reads names as UTF-8 too
+    EXPECT_TRUE(QDir(dest).isEmpty());
+    EXPECT_FALSE(QFile::exists(sandbox::root() + "/home/.local/share/Trash/files/harmless.txt"));
+    EXPECT_EQ(appItems[7].appFlag, kindEmpty);
+    EXPECT_TRUE(sandbox::records().isEmpty());
+}
+
+// A folder dropped on a folder slot that holds its namesake: merged, the clash asked about; what only
+// the destination held stays.
+TEST_F(DropTest, AFolderOnItsNamesakeIsMergedAndAFileNeverReplacesAFolder) {
+    const QString dest = dir.filePath("dest");
+    setSlot(4, kindFolder, dest);
+    for (const int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "copy" : "move");
+        AppConfig.folderdropfilemode = mode;
+        QDir(dest).removeRecursively();
+        writeBytes(dest + "/box/old.txt", "old\n");
+        writeBytes(dest + "/box/same.txt", "old same\n");
+        writeBytes(dest + "/plain/keep.txt", "keep\n");
+        const QString box = writeFile("box/same.txt", "new same\n");
+        writeFile("box/new.txt", "new\n");
+        const QString plain = writeFile("plain", "a file\n");
+        shown.clear();
+        answer = QMessageBox::Yes;
+        dropFilesOn(4, {QDir(work).filePath("box"), plain});
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown[0].title, "vopakidock - 確認");
+        EXPECT_TRUE(shown[0].text.contains("「same.txt」は既にあります。"));
+        EXPECT_EQ(shown[1].title, "警告");
+        EXPECT_TRUE(shown[1].text.contains("はフォルダーのため")) << shown[1].text.toStdString();
+        EXPECT_EQ(readBytes(dest + "/box/old.txt"), "old\n");
+        EXPECT_EQ(readBytes(dest + "/box/same.txt"), "new same\n");
+        EXPECT_EQ(readBytes(dest + "/box/new.txt"), "new\n");
+        EXPECT_EQ(readBytes(dest + "/plain/keep.txt"), "keep\n");
+        EXPECT_EQ(readBytes(plain), "a file\n");
+        EXPECT_EQ(QFile::exists(box), mode == 0);
+    }
 }
 
 } // namespace

@@ -61,8 +61,8 @@ QStringList entries(const QString& folder) {
 enum class Op { Copy, Move };
 
 int run(Op op, const QStringList& paths, const QString& destination) {
-    return op == Op::Copy ? copyFiles(makeFileList(paths), destination)
-                          : moveFiles(makeFileList(paths), destination);
+    return op == Op::Copy ? copyFiles(QStringList(paths), destination)
+                          : moveFiles(QStringList(paths), destination);
 }
 
 // A tree with text, a nested big file (more than one copy chunk), an executable and a relative link.
@@ -176,7 +176,7 @@ protected:
 TEST_F(FileOperations, CopiesFilesAndNestedFolders) {
     const SampleTree tree(src + "/tree");
     writeBytes(src + "/a.txt", "alpha");
-    EXPECT_EQ(copyFiles(makeFileList({src + "/a.txt", src + "/tree/"}), dst), 0);
+    EXPECT_EQ(copyFiles(QStringList({src + "/a.txt", src + "/tree/"}), dst), 0);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(read(dst + "/a.txt"), "alpha");
     tree.expectCopyAt(dst + "/tree");
@@ -188,19 +188,21 @@ TEST_F(FileOperations, CopyIntoItsOwnFolderMakesNumberedCopies) {
     writeBytes(src + "/a.txt", "alpha");
     ASSERT_TRUE(QDir().mkpath(src + "/box"));
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(copyFiles(makeFileList({src + "/a.txt", src + "/box"}), src), 0);
+        EXPECT_EQ(copyFiles(QStringList({src + "/a.txt", src + "/box"}), src), 0);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(entries(src), QStringList({"a - コピー (2).txt", "a - コピー.txt", "a.txt", "box",
                                          "box - コピー", "box - コピー (2)"}));
     EXPECT_EQ(read(src + "/a - コピー (2).txt"), "alpha");
 }
 
-// Three listed items all clash: two files and a folder. Each row answers the questions in turn.
+// Three listed items all clash: two files and a folder, merged into its namesake, where one file
+// clashes again. Each row answers the questions in turn.
 struct ClashCase {
     const char* name;
     QList<Button> answers;
     int questions;
-    bool replaced[3]; // one.txt, two.txt, box
+    bool replaced[3]; // one.txt, two.txt, box/same.txt
+    bool merged;      // the folder was reached
 };
 
 class FileOperationsClash : public FileOperations,
@@ -211,9 +213,11 @@ TEST_P(FileOperationsClash, AnswersDecideEachItem) {
     writeBytes(src + "/one.txt", "new one");
     writeBytes(src + "/two.txt", "new two");
     writeBytes(src + "/box/new.txt", "new box");
+    writeBytes(src + "/box/same.txt", "new same");
     writeBytes(dst + "/one.txt", "old one");
     writeBytes(dst + "/two.txt", "old two");
     writeBytes(dst + "/box/old.txt", "old box");
+    writeBytes(dst + "/box/same.txt", "old same");
     answers = c.answers;
 
     const int result = run(op, {src + "/one.txt", src + "/two.txt", src + "/box"}, dst);
@@ -221,7 +225,7 @@ TEST_P(FileOperationsClash, AnswersDecideEachItem) {
     const bool all = c.replaced[0] && c.replaced[1] && c.replaced[2];
     EXPECT_EQ(result == 0, all);
     ASSERT_EQ(shown.size(), c.questions);
-    const char* names[] = {"one.txt", "two.txt", "box"};
+    const char* names[] = {"one.txt", "two.txt", "same.txt"};
     for (int i = 0; i < c.questions; ++i) {
         EXPECT_EQ(shown[i].title, "vopakidock - 確認");
         EXPECT_EQ(shown[i].icon, QMessageBox::Question);
@@ -233,15 +237,20 @@ TEST_P(FileOperationsClash, AnswersDecideEachItem) {
     }
     EXPECT_EQ(read(dst + "/one.txt"), c.replaced[0] ? "new one" : "old one");
     EXPECT_EQ(read(dst + "/two.txt"), c.replaced[1] ? "new two" : "old two");
-    // A replaced folder is the new one, not a mix.
-    EXPECT_EQ(entries(dst + "/box"), QStringList(c.replaced[2] ? "new.txt" : "old.txt"));
+    // The folders are merged: what only the destination held stays, whatever the answers.
+    EXPECT_EQ(entries(dst + "/box"), c.merged ? QStringList({"new.txt", "old.txt", "same.txt"})
+                                              : QStringList({"old.txt", "same.txt"}));
+    EXPECT_EQ(read(dst + "/box/old.txt"), "old box");
+    EXPECT_EQ(read(dst + "/box/same.txt"), c.replaced[2] ? "new same" : "old same");
     EXPECT_EQ(entries(dst), QStringList({"box", "one.txt", "two.txt"}));
 
-    const bool sourceGone[] = {op == Op::Move && c.replaced[0], op == Op::Move && c.replaced[1],
-                               op == Op::Move && c.replaced[2]};
-    EXPECT_EQ(QFileInfo::exists(src + "/one.txt"), !sourceGone[0]);
-    EXPECT_EQ(QFileInfo::exists(src + "/two.txt"), !sourceGone[1]);
-    EXPECT_EQ(QFileInfo::exists(src + "/box/new.txt"), !sourceGone[2]);
+    const bool move = op == Op::Move;
+    EXPECT_EQ(QFileInfo::exists(src + "/one.txt"), !(move && c.replaced[0]));
+    EXPECT_EQ(QFileInfo::exists(src + "/two.txt"), !(move && c.replaced[1]));
+    EXPECT_EQ(QFileInfo::exists(src + "/box/new.txt"), !(move && c.merged));
+    // A skipped file stays where it was, in its folder.
+    EXPECT_EQ(QFileInfo::exists(src + "/box/same.txt"), !(move && c.replaced[2]));
+    EXPECT_EQ(QFileInfo::exists(src + "/box"), !(move && c.replaced[2]));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,11 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(Op::Copy, Op::Move),
         ::testing::Values(
-            ClashCase{"OverwriteAll", {Button::Yes, Button::Yes, Button::Yes}, 3, {true, true, true}},
-            ClashCase{"SkipSome", {Button::No, Button::Yes, Button::No}, 3, {false, true, false}},
-            ClashCase{"CancelStopsTheRest", {Button::Yes, Button::Cancel}, 2, {true, false, false}},
-            ClashCase{"YesToAllAsksOnce", {Button::YesToAll}, 1, {true, true, true}},
-            ClashCase{"NoToAllAsksOnce", {Button::No, Button::NoToAll}, 2, {false, false, false}})),
+            ClashCase{"OverwriteAll", {Button::Yes, Button::Yes, Button::Yes}, 3, {true, true, true}, true},
+            ClashCase{"SkipSome", {Button::No, Button::Yes, Button::No}, 3, {false, true, false}, true},
+            ClashCase{"CancelStopsTheRest", {Button::Yes, Button::Cancel}, 2, {true, false, false}, false},
+            ClashCase{"YesToAllAsksOnce", {Button::YesToAll}, 1, {true, true, true}, true},
+            ClashCase{"NoToAllAsksOnce", {Button::No, Button::NoToAll}, 2, {false, false, false}, true})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) == Op::Copy ? "Copy" : "Move") +
                std::get<1>(info.param).name;
@@ -300,7 +309,7 @@ TEST_F(FileOperations, RefusalsAndMissingItemsAreShown) {
 
     // A missing item is reported by name; the rest is still done.
     shown.clear();
-    EXPECT_NE(copyFiles(makeFileList({src + "/gone.txt", src + "/a.txt"}), dst), 0);
+    EXPECT_NE(copyFiles(QStringList({src + "/gone.txt", src + "/a.txt"}), dst), 0);
     expectWarnings({{"「" + src + "/gone.txt」が見つかりません。"}});
     EXPECT_EQ(read(dst + "/a.txt"), "alpha");
 }
@@ -311,7 +320,7 @@ TEST_F(FileOperations, MoveWithinOneFileSystemRenames) {
     const ino_t fileInode = lstatOf(src + "/a.txt").st_ino;
     const ino_t treeInode = lstatOf(src + "/tree").st_ino;
 
-    EXPECT_EQ(moveFiles(makeFileList({src + "/a.txt", src + "/tree"}), dst + "/"), 0);
+    EXPECT_EQ(moveFiles(QStringList({src + "/a.txt", src + "/tree"}), dst + "/"), 0);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(entries(src), QStringList());
     EXPECT_EQ(read(dst + "/a.txt"), "alpha");
@@ -328,7 +337,7 @@ TEST_F(FileOperations, MoveAcrossFileSystemsCopiesThenRemoves) {
     const SampleTree tree(src + "/tree");
     writeBytes(src + "/a.txt", "alpha");
 
-    EXPECT_EQ(moveFiles(makeFileList({src + "/a.txt", src + "/tree"}), other.path()), 0);
+    EXPECT_EQ(moveFiles(QStringList({src + "/a.txt", src + "/tree"}), other.path()), 0);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_NE(lstatOf(other.path()).st_dev, lstatOf(src).st_dev);
     EXPECT_EQ(entries(src), QStringList());
@@ -338,7 +347,8 @@ TEST_F(FileOperations, MoveAcrossFileSystemsCopiesThenRemoves) {
 }
 
 // A write error halfway through the big file: the source stays whole, the destination keeps nothing
-// new, and an item that was to be overwritten is still the old one.
+// new. Into a folder of the same name, the items merged before the error stay merged (a move has moved
+// them), the big file stays whole at its source, and what the folder held is untouched.
 TEST_F(FileOperations, DiskErrorMidwayLeavesSourceAndDestinationAsTheyWere) {
     const SecondFileSystem other(tmp.path());
     if (other.path().isEmpty())
@@ -350,9 +360,9 @@ TEST_F(FileOperations, DiskErrorMidwayLeavesSourceAndDestinationAsTheyWere) {
         bool existing;
     } const cases[] = {
         {Op::Move, other.path(), false},
-        {Op::Move, other.path(), true},
         {Op::Copy, dst, false},
         {Op::Copy, dst, true},
+        {Op::Move, other.path(), true}, // last: it leaves the source tree split
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.op == Op::Copy ? "copy to " : "move to ") + c.destination.toStdString() +
@@ -361,7 +371,6 @@ TEST_F(FileOperations, DiskErrorMidwayLeavesSourceAndDestinationAsTheyWere) {
         if (c.existing)
             writeBytes(c.destination + "/tree/old.txt", "old");
         shown.clear();
-        answers = {Button::Yes};
         int result;
         {
             const FileSizeLimit limit(1024 * 1024);
@@ -369,16 +378,26 @@ TEST_F(FileOperations, DiskErrorMidwayLeavesSourceAndDestinationAsTheyWere) {
         }
         EXPECT_NE(result, 0);
         const QString verb = c.op == Op::Copy ? "コピー" : "移動";
-        if (c.existing) {
-            ASSERT_EQ(shown.size(), 2);
-            EXPECT_TRUE(shown[0].text.contains("「tree」は既にあります。"));
-            shown.removeFirst();
-        }
-        expectWarnings({{"「" + src + "/tree」を" + verb + "できませんでした。", "data.bin"}});
-        tree.expectCopyAt(src + "/tree");
+        const QString failed = c.existing ? src + "/tree/inner" : src + "/tree";
+        expectWarnings({{"「" + failed + "」を" + verb + "できませんでした。", "data.bin"}});
         EXPECT_EQ(entries(c.destination), c.existing ? QStringList("tree") : QStringList());
+        if (!c.existing || c.op == Op::Copy) {
+            tree.expectCopyAt(src + "/tree");
+        }
         if (c.existing) {
-            EXPECT_EQ(entries(c.destination + "/tree"), QStringList("old.txt"));
+            EXPECT_EQ(read(c.destination + "/tree/old.txt"), "old");
+            EXPECT_FALSE(QFileInfo::exists(c.destination + "/tree/inner"));
+            EXPECT_EQ(read(src + "/tree/inner/deep/data.bin"), tree.big);
+            for (const QString name : {"run.sh", "メモ.txt", "link"}) {
+                const bool atSource = lstatOf(src + "/tree/" + name).st_ino != 0;
+                const bool atDestination = lstatOf(c.destination + "/tree/" + name).st_ino != 0;
+                EXPECT_TRUE(atDestination || atSource) << name.toStdString();
+                if (c.op == Op::Move) {
+                    EXPECT_NE(atSource, atDestination) << name.toStdString();
+                }
+            }
+            for (const QString& name : entries(c.destination + "/tree"))
+                EXPECT_FALSE(name.startsWith('.')) << "a staging item left behind: " << name.toStdString();
         }
     }
 }
@@ -394,7 +413,7 @@ TEST_P(FileOperationsTrash, ItemsLandInTheTrash) {
     writeBytes(file, "memo");
     writeBytes(folder + "/inner/x.txt", "x");
 
-    EXPECT_EQ(deleteFiles(makeFileList({file, folder}), GetParam()), 0);
+    EXPECT_EQ(deleteFiles(QStringList({file, folder}), GetParam()), 0);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(folder));
@@ -414,7 +433,7 @@ TEST_P(FileOperationsTrash, ItemsLandInTheTrash) {
 
     // What is not there is reported, and the rest still goes.
     writeBytes(file, "again");
-    EXPECT_NE(deleteFiles(makeFileList({src + "/gone", file}), GetParam()), 0);
+    EXPECT_NE(deleteFiles(QStringList({src + "/gone", file}), GetParam()), 0);
     expectWarnings({{"「" + src + "/gone」が見つかりません。"}});
     EXPECT_FALSE(QFileInfo::exists(file));
 }
@@ -435,7 +454,7 @@ TEST_P(FileOperationsPermanent, AsksAndDeletesOnlyOnYes) {
     paths << src + "/folder";
     answers = {GetParam()};
 
-    EXPECT_EQ(deleteFiles(makeFileList(paths), 1) == 0, yes);
+    EXPECT_EQ(deleteFiles(QStringList(paths), 1) == 0, yes);
 
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, "vopakidock - 確認");

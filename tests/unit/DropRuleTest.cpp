@@ -67,6 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST(DropPlan, KindsThatTakeDropsAreTheKindsThatPlanAnAction) {
+    for (int32_t kind = -1; kind <= 12; ++kind)
+        for (int32_t mode = -1; mode <= 3; ++mode)
+            EXPECT_EQ(drop::takesDrops(kind, mode),
+                      drop::plan(kind, "/dest", mode, {"/elsewhere/f"}).action != Action::Nothing)
+                << "kind " << kind << ", mode " << mode;
+}
+
 TEST(DropPlan, TenThousandFilesOnAnEmptySlotRegisterNothing) {
     QStringList many;
     for (int i = 0; i < 10000; ++i)
@@ -75,15 +83,77 @@ TEST(DropPlan, TenThousandFilesOnAnEmptySlotRegisterNothing) {
     EXPECT_EQ(drop::plan(1, "/bin/true", 1, many).files.size(), 10000);
 }
 
-TEST(DropFiles, OnlyLocalFilesInListOrder) {
-    const QList<QUrl> urls{QUrl("file:///home/u/a%20b.txt"),
-                           QUrl("https://example.org/x"),
-                           QUrl::fromLocalFile(QStringLiteral("/home/u/日本語 名.txt")),
-                           QUrl("smb://host/share/file"),
-                           QUrl("file:///z"),
-                           QUrl()};
-    EXPECT_EQ(drop::localFiles(urls), (QStringList{"/home/u/a b.txt", "/home/u/日本語 名.txt", "/z"}));
-    EXPECT_TRUE(drop::localFiles({QUrl("http://a/b"), QUrl("mailto:x@y")}).isEmpty());
+// How each line of a drop's address list is read: the path it names, byte for byte, or a refusal.
+struct AddressCase {
+    const char* name;
+    QByteArray line;
+    drop::Address::Kind kind;
+    const char* path; // UTF-8, for taken files
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DropAddress : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(DropAddress, NamesOnePathOfThisComputerOrNone) {
+    const AddressCase& c = GetParam();
+    const drop::Address a = drop::readAddress(c.line, QStringLiteral("MyHost"));
+    EXPECT_EQ(int(a.kind), int(c.kind));
+    EXPECT_EQ(a.path, c.kind == drop::Address::Kind::File ? QString::fromUtf8(c.path) : QString());
+}
+
+using K = drop::Address::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DropAddress,
+    ::testing::Values(
+        AddressCase{"Escaped", "file:///home/u/a%20b.txt", K::File, "/home/u/a b.txt"},
+        AddressCase{"Localhost", "file://LocalHost/tmp/x", K::File, "/tmp/x"},
+        AddressCase{"OwnHostName", "file://myhost/tmp/x", K::File, "/tmp/x"},
+        AddressCase{"NoAuthority", "file:/tmp/x", K::File, "/tmp/x"},
+        AddressCase{"UpperCaseScheme", "FILE:///tmp/x", K::File, "/tmp/x"},
+        AddressCase{"LineEndTrimmed", "file:///tmp/x\r", K::File, "/tmp/x"},
+        AddressCase{"RawUtf8", "file:///tmp/日本語 名.txt", K::File, "/tmp/日本語 名.txt"},
+        AddressCase{"EscapedUtf8", "file:///tmp/%E6%97%A5", K::File, "/tmp/日"},
+        AddressCase{"EscapedHashAndQuestionMark", "file:///tmp/a%23b%3f", K::File, "/tmp/a#b?"},
+        AddressCase{"AReplacementCharacterNamedAsSuch", "file:///tmp/bad%EF%BF%BDname.txt", K::File,
+                    "/tmp/bad\uFFFDname.txt"},
+        AddressCase{"Root", "file:///", K::File, "/"},
+        AddressCase{"EscapedNul", "file:///tmp/harmless.txt%00/tmp/victim/important.txt", K::Refused, ""},
+        AddressCase{"RawNul", QByteArray("file:///tmp/a\0/tmp/b", 20), K::Refused, ""},
+        AddressCase{"Relative", "file:cwdfile.txt", K::Refused, ""},
+        AddressCase{"RelativeDot", "file:./x", K::Refused, ""},
+        AddressCase{"OtherHost", "file://otherhost/tmp/x", K::Refused, ""},
+        AddressCase{"UserAtLocalhost", "file://user@localhost/tmp/x", K::Refused, ""},
+        AddressCase{"HostWithoutPath", "file://localhost", K::Refused, ""},
+        AddressCase{"EscapedNonUtf8", "file:///tmp/bad%FFname.txt", K::Refused, ""},
+        AddressCase{"RawNonUtf8", "file:///tmp/bad\xffname.txt", K::Refused, ""},
+        AddressCase{"EscapedSurrogate", "file:///tmp/%ED%A0%80", K::Refused, ""},
+        AddressCase{"Query", "file:///tmp/a.txt?/etc/passwd", K::Refused, ""},
+        AddressCase{"Fragment", "file:///tmp/a.txt#x", K::Refused, ""},
+        AddressCase{"CutEscape", "file:///tmp/a%2", K::Refused, ""},
+        AddressCase{"NotHexEscape", "file:///tmp/a%zz", K::Refused, ""},
+        AddressCase{"ControlCharacter", "file:///tmp/a\tb", K::Refused, ""},
+        AddressCase{"WebAddress", "https://example.org/x", K::None, ""},
+        AddressCase{"Mail", "mailto:x@y", K::None, ""},
+        AddressCase{"Comment", "# file:///tmp/x", K::None, ""}, AddressCase{"Blank", "  \r", K::None, ""},
+        AddressCase{"BarePath", "/tmp/x", K::None, ""}, AddressCase{"BareName", "cwdfile.txt", K::None, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DropFiles, AListKeepsItsOrderAndGathersTheRefused) {
+    const QByteArray list = "file:///home/u/a%20b.txt\r\n"
+                            "https://example.org/x\r\n"
+                            "# a comment\r\n"
+                            "file:///z\r\n"
+                            "file:cwdfile.txt\r\n"
+                            "file:///home/u/%E6%97%A5%E6%9C%AC.txt\r\n"
+                            "file:///a%00/b\r\n";
+    const drop::Dropped d = drop::readUriList(list, QStringLiteral("h"));
+    EXPECT_EQ(d.files, (QStringList{"/home/u/a b.txt", "/z", "/home/u/日本.txt"}));
+    EXPECT_EQ(d.refused, (QStringList{"file:cwdfile.txt", "file:///a%00/b"}));
+    EXPECT_EQ(drop::readUriList("http://a/b\nmailto:x@y\n", "h"), drop::Dropped{});
 }
 
 TEST(DropFiles, RoleOfTheDroppedFile) {

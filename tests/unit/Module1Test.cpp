@@ -58,19 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/home/u/..", "/home/u/", "..", "none", "/home/u/.."},
                       PathCase{"/home/u/写真.JPG", "/home/u/", "写真.JPG", "jpg", "/home/u/写真"}));
 
-TEST(Module1Text, TrimAtNullAndFileLists) {
+TEST(Module1Text, TrimAtNull) {
     EXPECT_EQ(trimAtNull(QStringLiteral("abc") + QChar(0) + "def"), "abc");
     EXPECT_EQ(trimAtNull(QChar(0) + QStringLiteral("abc")), "");
     EXPECT_EQ(trimAtNull("no nul"), "no nul");
-
-    const QStringList paths{"/tmp/a b.txt", "/tmp/フォルダー", "/x"};
-    const QString list = makeFileList(paths);
-    EXPECT_EQ(list,
-              QStringLiteral("/tmp/a b.txt") + QChar(0) + "/tmp/フォルダー" + QChar(0) + "/x" + QChar(0));
-    EXPECT_EQ(splitFileList(list), paths);
-    EXPECT_EQ(makeFileList({}), "");
-    EXPECT_EQ(splitFileList(QChar(0) + QStringLiteral("a") + QChar(0) + QChar(0) + "b"),
-              QStringList({"a", "b"}));
 }
 
 class Module1FileExists : public ::testing::Test {

@@ -7,6 +7,7 @@ PACKAGES=(
   # build
   cmake g++ make pkg-config clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins
+  qt6-translations-l10n
   libglib2.0-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xtest0-dev libpulse-dev
   libgtest-dev googletest libbenchmark-dev
   # run and end-to-end tests

@@ -4,6 +4,7 @@
 #include "app/InstanceLock.h"
 #include "app/ShutdownSignals.h"
 #include "app/Startup.h"
+#include "dialogs/QtTexts.h"
 #include "dialogs/lecture.h"
 #include "dialogs/startup.h"
 #include "platform/KeyHook.h"
@@ -90,6 +91,7 @@ int Main(int argc, char** argv) {
     releaseMessages();
     QApplication::setApplicationName(QStringLiteral("vopakidock"));
     QApplication::setApplicationVersion(QStringLiteral(VOPAKI_VERSION_STRING));
+    qttexts::load();
     // The launcher is a tool window, which Qt does not count as a main window: left to itself, Qt
     // would end the program whenever a message box or dialog closed while no other window was up.
     // The program ends only through the launcher's own close (its quit button, the shutdown signals).

@@ -64,3 +64,11 @@ drag_files() {
     DRAG_RESULT=$(head -n1 "$out")
     log "drag of $# item(s) ended: ${DRAG_RESULT:-nothing}"
 }
+
+# slot_at SLOT: the screen point (x y) of the slot's icon with the window out at x = 0, its top at
+# $wy (the scenario's, read once the launcher is up).
+slot_at() {
+    local x y
+    read -r x y < <(slot_cell_centre "$1")
+    echo "$x" $((wy + y))
+}

@@ -35,6 +35,7 @@ has "its version is the project's ($version)" "^ Version: ${version//./\\.}$" "$
 has "it depends on Qt's widgets, found from the libraries" '^ Depends: .*libqt6widgets6' "$info"
 has "it depends on the C library, found from the libraries" '^ Depends: .*libc6' "$info"
 has "Qt's X11 platform plugin is a dependency" '^ Depends: .*qt6-qpa-plugins' "$info"
+has "Qt's Japanese texts are a dependency" '^ Depends: .*qt6-translations-l10n' "$info"
 has "the sound server's library is recommended" '^ Recommends: .*libpulse0' "$info"
 has "GIO is recommended" '^ Recommends: .*libglib2\.0-0' "$info"
 has "the program in its folder, executable" '^-rwxr-xr-x .* \./usr/lib/vopakidock/vopakidock$' "$contents"

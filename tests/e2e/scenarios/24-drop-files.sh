@@ -40,18 +40,13 @@ start_program VOPAKI_RECORDER_DIR="$rec"
 require "the launcher window appears" wait_window "$APP_PID" 20
 read_geometry "$WIN"
 wy=$WY
-at() { # at SLOT: the screen point of the slot's icon with the window out
-    local x y
-    read -r x y < <(slot_cell_centre "$1")
-    echo "$x" $((wy + y))
-}
 
 # --- a desktop entry on the empty slot 1 --------------------------------------------------------
 require "the window slides out" slide_out "$WIN"
 screenshot slot1-before 4 $((wy + 4)) 32 32
 pointer_to 600 100
 check "the window hides" wait_until 3 window_x_is "$WIN" -177
-read -r x y < <(at 1)
+read -r x y < <(slot_at 1)
 if check "a desktop entry is dragged and dropped on slot 1" drag_files "$WIN" "$x" "$y" "$files/記録.desktop"; then
     check_eq "the drop is taken as a copy (the source deletes nothing)" copy "$DRAG_RESULT"
 fi
@@ -69,7 +64,7 @@ if check "a click on slot 1 starts the program" next_record "$rec"; then
 fi
 
 # --- an executable script on the empty slot 2 ---------------------------------------------------
-read -r x y < <(at 2)
+read -r x y < <(slot_at 2)
 check "a script is dropped on slot 2" drag_files "$WIN" "$x" "$y" "$files/run me.sh"
 check "slot 2 is saved as the script" wait_until 3 _ini_is item_2 appPath "$files/run me.sh"
 check_eq "slot 2: its tooltip" "run me" "$(ini_get "$ini" item_2 appToolTip)"
@@ -79,7 +74,7 @@ if check "a click on slot 2 runs the script" next_record "$rec"; then
 fi
 
 # --- three files on the application slot 3 -------------------------------------------------------
-read -r x y < <(at 3)
+read -r x y < <(slot_at 3)
 check "three files are dropped on slot 3" drag_files "$WIN" "$x" "$y" \
     "$files/one file.txt" "$files/二つ目 の.txt" "$files/three"
 _three_new() { [ "$(_unseen_records "$rec" | grep -c .)" -ge 3 ]; }
@@ -97,13 +92,13 @@ for f in "one file.txt" "二つ目 の.txt" three; do
 done
 
 # --- the folder slot 4 without the mode key: a move -----------------------------------------------
-read -r x y < <(at 4)
+read -r x y < <(slot_at 4)
 check "a file is dropped on the folder slot" drag_files "$WIN" "$x" "$y" "$files/動かす.txt"
 check "the file is moved into the folder" wait_until 3 test -f "$dest/動かす.txt"
 check "the file is gone from where it was" not test -e "$files/動かす.txt"
 
 # --- the trash slot 5 --------------------------------------------------------------------------
-read -r x y < <(at 5)
+read -r x y < <(slot_at 5)
 check "a file is dropped on the trash slot" drag_files "$WIN" "$x" "$y" "$files/捨てる.txt"
 check "the file is in the desktop's trash" wait_until 3 test -f "$APP_DATA/Trash/files/捨てる.txt"
 check "the trash knows where it came from" grep -qF "Path=" "$APP_DATA/Trash/info/捨てる.txt.trashinfo"
@@ -111,7 +106,7 @@ check "the file is gone from where it was" not test -e "$files/捨てる.txt"
 
 # --- two programs on the empty slot 6, and a drag that leaves without a drop ------------------------
 keep "$ini" settings-before-refusals.ini
-read -r x y < <(at 6)
+read -r x y < <(slot_at 6)
 check "two programs are dropped on slot 6" drag_files "$WIN" "$x" "$y" "$files/run me.sh" "$files/rec prog"
 check "a drag of a program leaves the window without a drop" drag_files "$WIN" source source "$files/run me.sh"
 check_eq "the drag that left was not taken" none "$DRAG_RESULT"
@@ -125,7 +120,7 @@ printf 'copied\n' >"$files/写す.txt"
 sed -i 's/^firststartup=0$/firststartup=0\nfolderdropfilemode=0/' "$ini"
 start_program VOPAKI_RECORDER_DIR="$rec"
 require "the launcher window appears again" wait_window "$APP_PID" 20
-read -r x y < <(at 4)
+read -r x y < <(slot_at 4)
 check "a file is dropped on the folder slot in copy mode" drag_files "$WIN" "$x" "$y" "$files/写す.txt"
 check "the file is copied into the folder" wait_until 3 test -f "$dest/写す.txt"
 check "the original stays" test -f "$files/写す.txt"

@@ -78,18 +78,13 @@ start_program VOPAKI_RECORDER_DIR="$rec"
 require "the launcher window appears" wait_window "$APP_PID" 20
 read_geometry "$WIN"
 wy=$WY
-at() { # at SLOT: the screen point of the slot's icon with the window out
-    local x y
-    read -r x y < <(slot_cell_centre "$1")
-    echo "$x" $((wy + y))
-}
 
 # _refused WHAT SLOT DRAG-ARGUMENT...: the drop on the slot is refused with the box 警告, which Enter
 # closes, and no question follows.
 _refused() {
     local what=$1 slot=$2 x y
     shift 2
-    read -r x y < <(at "$slot")
+    read -r x y < <(slot_at "$slot")
     check "$what: dragged and dropped" drag_files "$WIN" "$x" "$y" "$@"
     if check "$what: the box 警告 shows" wait_box 警告; then
         [ -n "${SHOT:-}" ] && screenshot "$SHOT" && SHOT=
@@ -120,7 +115,7 @@ _refused "a raw name not in UTF-8 on the trash slot" 5 --uri-list "$raw_bad_list
 check "after the refused names: nothing was started" no_new_record "$rec" 0.5
 
 # --- a desktop entry whose Exec is relative registers nothing ----------------------------------------
-read -r x y < <(at 1)
+read -r x y < <(slot_at 1)
 check "a desktop entry with a relative Exec is dropped on the empty slot 1" drag_files "$WIN" "$x" "$y" \
     "$data/relative.desktop"
 check "slot 1 stays empty" holds 0.5 not grep -q '^\[item_1\]' "$ini"
@@ -128,7 +123,7 @@ check "slot 1 stays empty" holds 0.5 not grep -q '^\[item_1\]' "$ini"
 # --- move mode: a file on a folder of its name is refused; a folder on its namesake is merged -------
 _refused "a file on a folder of its name" 4 "$data/plain"
 check_eq "the file is not taken into the folder" "keep.txt" "$(names_in "$dest/plain")"
-read -r x y < <(at 4)
+read -r x y < <(slot_at 4)
 check "a folder is dropped on the folder slot that holds its namesake" drag_files "$WIN" "$x" "$y" "$data/box"
 if check "the clashing file is asked about" wait_box "vopakidock - 確認"; then
     screenshot merge-question
@@ -141,7 +136,7 @@ check_eq "what only the destination held is kept" old "$(cat "$dest/box/old.txt"
 check "the moved folder is gone from where it was" wait_until 3 not test -e "$data/box"
 
 # --- the trash slot takes what is dragged onto it -------------------------------------------------
-read -r x y < <(at 5)
+read -r x y < <(slot_at 5)
 check "a file is dropped on the trash slot" drag_files "$WIN" "$x" "$y" "$data/trash me.txt"
 check "it is in the trash" wait_until 3 test -f "$APP_DATA/Trash/files/trash me.txt"
 stop_program "$APP_PID"
@@ -157,7 +152,7 @@ _refused "copy mode: a relative address on the folder slot" 4 --uri-list "$relat
 _refused "copy mode: a %00 address on the folder slot" 4 --uri-list "$nul_list"
 _refused "copy mode: a file on a folder of its name" 4 "$data/plain"
 _refused "copy mode: a name not in UTF-8 on the folder slot" 4 --uri-list "$escaped_bad_list"
-read -r x y < <(at 4)
+read -r x y < <(slot_at 4)
 check "copy mode: a folder is dropped on its namesake" drag_files "$WIN" "$x" "$y" "$data/box"
 if check "copy mode: the clashing file is asked about" wait_box "vopakidock - 確認"; then
     xdotool key y

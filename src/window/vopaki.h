@@ -162,6 +162,8 @@ private:
     void refuseDrop(const QStringList& addresses);
     void exchangeSlots(int32_t from, int32_t to);
     bool commandBoxKey(QKeyEvent* e);
+    bool commandBoxCommit(QInputMethodEvent* e);
+    void applyBoxState(const BoxState& state);
 
     void cmdMoved(int index);
     void cmdReleased(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods);

@@ -7,7 +7,9 @@
 #include "window/CommandTable.h"
 #include "window/vopaki.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -34,12 +36,19 @@ bool startCommandTarget(const QString& path) {
     return shell::startProgram(program, words.mid(1), QString()) != shell::StartResult::NotFound;
 }
 
+BoxState boxState(const QLineEdit* box) {
+    return {box->text(), box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
+            static_cast<int>(box->selectedText().size())};
+}
+
 } // namespace
 
 bool vopaki::commandBoxKey(QKeyEvent* e) {
     // The window sees the keys first: the arrows scroll the grid, and still reach the box.
+    // Ctrl with the keypad's arrows as with the others.
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (m_windowOpen && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down))
-        movelist(e->key() == Qt::Key_Down, e->modifiers() == Qt::ControlModifier ? 1 : AppConfig.moveValue);
+        movelist(e->key() == Qt::Key_Down, mods == Qt::ControlModifier ? 1 : AppConfig.moveValue);
 
     QChar k;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -70,15 +79,10 @@ bool vopaki::commandBoxKey(QKeyEvent* e) {
     if (ctrlB)
         k = QChar(8);
 
-    BoxState state{box->text(), box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
-                   static_cast<int>(box->selectedText().size())};
+    BoxState state = boxState(box);
     if (completeKey(k, state, m_completion, commandHistory)) {
         box->setFocus(Qt::OtherFocusReason);
-        box->setText(state.text);
-        if (state.selLength > 0)
-            box->setSelection(state.selStart, state.selLength);
-        else
-            box->setCursorPosition(state.selStart);
+        applyBoxState(state);
         return true;
     }
     if (ctrlB) {
@@ -86,6 +90,41 @@ bool vopaki::commandBoxKey(QKeyEvent* e) {
         return true;
     }
     return false;
+}
+
+void vopaki::applyBoxState(const BoxState& state) {
+    QLineEdit* box = Text1();
+    box->setText(state.text);
+    if (state.selLength > 0)
+        box->setSelection(state.selStart, state.selLength);
+    else
+        box->setCursorPosition(state.selStart);
+}
+
+bool vopaki::commandBoxCommit(QInputMethodEvent* e) {
+    // Japanese is typed through an input method, which hands the box whole words: they complete as
+    // typed keys do, a character at a time. A word still being composed is the input method's own.
+    if (!AppConfig.cmdenabled || e->commitString().isEmpty() || !e->preeditString().isEmpty() ||
+        e->replacementLength() != 0)
+        return false;
+    QLineEdit* box = Text1();
+    // The box still takes the event without the text, so that what it showed of the composing ends.
+    QInputMethodEvent rest(QString(), e->attributes());
+    QCoreApplication::sendEvent(box, &rest);
+    const QString text = e->commitString();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size()) { // beyond the history's rule: typed as it is
+            box->insert(text.sliced(i, 2));
+            ++i;
+            continue;
+        }
+        BoxState state = boxState(box);
+        if (completeKey(text[i], state, m_completion, commandHistory))
+            applyBoxState(state);
+        else
+            box->insert(QString(text[i]));
+    }
+    return true;
 }
 
 void vopaki::doCommand(QString& cmd) {

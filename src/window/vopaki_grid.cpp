@@ -269,6 +269,8 @@ void vopaki::wheelEvent(QWheelEvent* e) {
 bool vopaki::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_text1 && e->type() == QEvent::KeyPress)
         return commandBoxKey(static_cast<QKeyEvent*>(e));
+    if (watched == m_text1 && e->type() == QEvent::InputMethod)
+        return commandBoxCommit(static_cast<QInputMethodEvent*>(e));
     if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
         if (watched == m_label2) {
             clearFace();

@@ -204,6 +204,36 @@ TEST_F(VopakiCommandTest, CompletionInTheBoxAndCtrlB) {
     EXPECT_EQ(box->text(), "No");
 }
 
+TEST_F(VopakiCommandTest, TextFromAnInputMethodCompletesAsTypedKeysDo) {
+    commandHistory = {"ノートパッド", "のーと", "日本語入力"};
+    // A word being composed is left to the input method: nothing is completed or replaced.
+    QInputMethodEvent composing(QString::fromUtf8("の"), {});
+    QApplication::sendEvent(box, &composing);
+    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(box->selectedText(), "");
+    // Committed, it completes from the history, a character at a time.
+    commit(QString::fromUtf8("の"));
+    EXPECT_EQ(box->text(), QString::fromUtf8("のーと"));
+    EXPECT_EQ(box->selectedText(), QString::fromUtf8("ーと"));
+    box->clear();
+    commit(QString::fromUtf8("ノー"));
+    EXPECT_EQ(box->text(), QString::fromUtf8("ノートパッド"));
+    EXPECT_EQ(box->selectedText(), QString::fromUtf8("トパッド"));
+    commit(QString::fromUtf8("ト"));
+    EXPECT_EQ(box->selectedText(), QString::fromUtf8("パッド"));
+    // Text the history does not hold is typed as it is, over the selection, characters beyond the
+    // basic plane included.
+    commit(QString::fromUtf8("ペン🖊"));
+    EXPECT_EQ(box->text(), QString::fromUtf8("ノートペン🖊"));
+    EXPECT_EQ(box->selectedText(), "");
+    // Then a typed key goes on from there.
+    box->clear();
+    commit(QString::fromUtf8("日本"));
+    EXPECT_EQ(box->text(), QString::fromUtf8("日本語入力"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), QString::fromUtf8("日本"));
+}
+
 TEST_F(VopakiCommandTest, SpaceConfirmsOnlyWithTheOption) {
     commandtable::add("rec", 0, sandbox::recorderPath());
     typeText("rec");
@@ -219,6 +249,14 @@ TEST_F(VopakiCommandTest, ArrowsScrollTheGridWhileOut) {
     QTest::keyClick(box, Qt::Key_Down);
     EXPECT_EQ(w->scrollRow(), 3);
     QTest::keyClick(box, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(w->scrollRow(), 2);
+    // The keypad's arrows (Num Lock off) as the others, Ctrl included.
+    QTest::keyClick(box, Qt::Key_Down, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(w->scrollRow(), 3);
+    QTest::keyClick(box, Qt::Key_Up, Qt::KeypadModifier);
+    EXPECT_EQ(w->scrollRow(), 0);
+    QTest::keyClick(box, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(w->scrollRow(), 2);
     w->closeWindow();
     QTest::keyClick(box, Qt::Key_Down);

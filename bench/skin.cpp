@@ -138,8 +138,10 @@ int main(int argc, char** argv) {
     bare.show();
     PaintCounter barePaints(&bare);
     waitPainted(barePaints, 0);
-    const QRegion outlines[2] = {pictureToRegion(loadBaseShape()).united(pictureToRegion(builtIn)),
-                                 pictureToRegion(loadBaseShape()).united(pictureToRegion(wider))};
+    // The outline is taken over the window's size, as the launcher takes it.
+    const QSize window = loadBaseShape().size();
+    const QRegion outlines[2] = {pictureToRegion(loadBaseShape()).united(pictureToRegion(builtIn, window)),
+                                 pictureToRegion(loadBaseShape()).united(pictureToRegion(wider, window))};
 
     int turn = 0;
     auto listClick = [&] {
@@ -170,7 +172,8 @@ int main(int argc, char** argv) {
         const int before = barePaints.count;
         const Clock::time_point t0 = Clock::now();
         bare.picture = QImageReader(paths[turn % 2]).read();
-        bare.windowHandle()->setMask(pictureToRegion(loadBaseShape()).united(pictureToRegion(bare.picture)));
+        bare.windowHandle()->setMask(
+            pictureToRegion(loadBaseShape()).united(pictureToRegion(bare.picture, bare.size())));
         bare.update();
         waitPainted(barePaints, before);
         return ms(Clock::now() - t0);

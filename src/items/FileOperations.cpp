@@ -50,6 +50,33 @@ QString withoutTrailingSlash(QString path) {
     return path;
 }
 
+// The listed items as the operations take them: empty entries left out, and no trailing slash (the item
+// itself, not what a link to a folder points into).
+QStringList listedItems(const QStringList& listed) {
+    QStringList items;
+    for (const QString& path : listed)
+        if (!path.isEmpty())
+            items << withoutTrailingSlash(path);
+    return items;
+}
+
+// The items the system can be given as they stand; each other one is reported and left out, and
+// `everything` becomes false.
+QStringList keepableItems(const QStringList& items, const QString& verb, FileOperationReport& report,
+                          bool& everything) {
+    QStringList kept;
+    for (const QString& item : items) {
+        if (keepable(item)) {
+            kept << item;
+            continue;
+        }
+        report.failed(QStringLiteral("「%1」は、このシステムのパスとして扱えない名前のため%2できません。")
+                          .arg(item, verb));
+        everything = false;
+    }
+    return kept;
+}
+
 QString joinPath(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
@@ -176,10 +203,7 @@ public:
           m_verb(kind == Kind::Copy ? QStringLiteral("コピー") : QStringLiteral("移動")) {}
 
     int run(const QStringList& listed) {
-        QStringList sources;
-        for (const QString& path : listed)
-            if (!path.isEmpty())
-                sources << withoutTrailingSlash(path);
+        const QStringList sources = listedItems(listed);
         if (sources.isEmpty())
             return 0;
 
@@ -194,17 +218,7 @@ public:
         m_severalItems = sources.size() > 1;
 
         bool everything = true;
-        QStringList kept;
-        for (const QString& source : sources) {
-            if (keepable(source)) {
-                kept << source;
-                continue;
-            }
-            m_report.failed(
-                QStringLiteral("「%1」は、このシステムのパスとして扱えない名前のため%2できません。")
-                    .arg(source, m_verb));
-            everything = false;
-        }
+        const QStringList kept = keepableItems(sources, m_verb, m_report, everything);
 
         for (const QString& source : kept)
             measure(source);
@@ -565,18 +579,7 @@ int moveFiles(const QStringList& paths, const QString& destinationFolder, FileOp
 
 int deleteFiles(const QStringList& listed, int16_t mode, FileOperationReport& report) {
     bool everything = true;
-    QStringList paths;
-    for (const QString& path : listed) {
-        if (path.isEmpty())
-            continue;
-        if (keepable(path)) {
-            paths << withoutTrailingSlash(path);
-            continue;
-        }
-        report.failed(
-            QStringLiteral("「%1」は、このシステムのパスとして扱えない名前のため削除できません。").arg(path));
-        everything = false;
-    }
+    const QStringList paths = keepableItems(listedItems(listed), QStringLiteral("削除"), report, everything);
     if (paths.isEmpty())
         return everything ? 0 : 1;
 

@@ -9,7 +9,7 @@ namespace {
 std::function<void(int32_t)> g_emptySlotHandler;
 std::function<void(const QString&)> g_statusHandler;
 std::function<void(const QString&)> g_failureHandler;
-std::function<std::optional<QString>(bool)> g_volumeHandler;
+std::function<QString(bool)> g_volumeHandler;
 
 bool startApplication(const AppItem& item) {
     const QFileInfo info(item.appPath);
@@ -36,7 +36,7 @@ void setStatusHandler(std::function<void(const QString&)> handler) {
 void setFailureHandler(std::function<void(const QString&)> handler) {
     g_failureHandler = std::move(handler);
 }
-void setVolumeHandler(std::function<std::optional<QString>(bool up)> handler) {
+void setVolumeHandler(std::function<QString(bool up)> handler) {
     g_volumeHandler = std::move(handler);
 }
 } // namespace launch
@@ -67,10 +67,11 @@ void launchSlot(int32_t n) {
     case kindVolumeDown: {
         // The volume, or why it could not be changed, goes to the status line only: the slot's tooltip
         // is the user's name for it and is saved with the slot.
-        const std::optional<QString> text =
-            g_volumeHandler ? g_volumeHandler(item.appFlag == kindVolumeUp) : std::nullopt;
-        if (text && g_statusHandler)
-            g_statusHandler(*text);
+        if (g_volumeHandler) {
+            const QString text = g_volumeHandler(item.appFlag == kindVolumeUp);
+            if (g_statusHandler)
+                g_statusHandler(text);
+        }
         return;
     }
     default: // recycle bin, delete, and the kinds never offered

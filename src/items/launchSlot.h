@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 // Message shown when a slot's target cannot be found or started.
 inline constexpr const char* kTargetNotFound = "登録先が見つかりません";
@@ -22,6 +21,6 @@ void setStatusHandler(std::function<void(const QString&)> handler);
 // Where a target that cannot be found or started is reported (a message box).
 void setFailureHandler(std::function<void(const QString&)> handler);
 // The volume slots: turns the master volume up or down and gives the status text: the new volume,
-// or why it could not be changed (nothing: nothing is said).
-void setVolumeHandler(std::function<std::optional<QString>(bool up)> handler);
+// or why it could not be changed.
+void setVolumeHandler(std::function<QString(bool up)> handler);
 } // namespace launch

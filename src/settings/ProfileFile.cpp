@@ -881,7 +881,19 @@ bool ProfileFile::writeText(const QByteArray& text) {
 
 namespace {
 
-// ".NAME.XXXXXX", the template replaceFile gives mkstemp.
+// Where replaceFile writes for `target` (its links resolved): the folder, and beside the file a
+// temporary ".NAME.XXXXXX", whose last six characters mkstemp chooses.
+struct TemporaryPlace {
+    QByteArray folder;  // to open, for syncing or listing it
+    QByteArray start;   // the path up to the name of a temporary file: "FOLDER/.NAME."
+    qsizetype prefixAt; // where ".NAME." begins in `start`
+};
+TemporaryPlace temporaryPlace(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    return {slash > 0 ? target.first(slash) : QByteArray(slash == 0 ? "/" : "."),
+            target.first(slash + 1) + '.' + target.sliced(slash + 1) + '.', slash + 1};
+}
+
 bool isTemporaryOf(const char* entry, const QByteArray& prefix) {
     const size_t n = std::strlen(entry);
     if (n != size_t(prefix.size()) + 6 || std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0)
@@ -895,12 +907,11 @@ bool isTemporaryOf(const char* entry, const QByteArray& prefix) {
 
 int ProfileFile::removeLeftoverTemporaries(const QString& path, int minAge) {
     const QByteArray target = resolveLinks(QFile::encodeName(path));
-    const qsizetype slash = target.lastIndexOf('/');
-    if (target.isEmpty() || slash < 0)
+    if (target.isEmpty())
         return 0;
-    const QByteArray folder = slash == 0 ? QByteArray("/") : target.first(slash);
-    const QByteArray prefix = '.' + target.sliced(slash + 1) + '.';
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const TemporaryPlace place = temporaryPlace(target);
+    const QByteArray prefix = place.start.sliced(place.prefixAt);
+    const int dirFd = ::open(place.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return 0;
     DIR* dir = ::fdopendir(dirFd);
@@ -927,9 +938,9 @@ bool ProfileFile::replaceFile(const QString& path, const QByteArray& bytes) {
     const QByteArray target = resolveLinks(QFile::encodeName(path));
     if (target.isEmpty())
         return false;
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? target.first(slash) : QByteArray(slash == 0 ? "/" : ".");
-    QByteArray tmpl = target.first(slash + 1) + '.' + target.sliced(slash + 1) + ".XXXXXX";
+    const TemporaryPlace place = temporaryPlace(target);
+    const QByteArray& folder = place.folder;
+    QByteArray tmpl = place.start + "XXXXXX";
     const int fd = ::mkstemp(tmpl.data()); // created 0600
     if (fd < 0)
         return false;

@@ -6,7 +6,7 @@
 
 void connectSlotActions() {
     launch::setFailureHandler([](const QString& text) { msgbox::warning(nullptr, text); });
-    launch::setVolumeHandler([](bool up) -> std::optional<QString> {
+    launch::setVolumeHandler([](bool up) {
         return (up ? volumeUp() : volumeDown()) ? volumeStatusText() : volumeUnavailableText();
     });
 }

@@ -21,8 +21,12 @@
 
 namespace {
 
-// The window does the work itself; the source must not take the drop for a move and delete its files.
 const char* const kUriList = "text/uri-list";
+
+// A registered slot of the grid (the number of a drop's target).
+bool isSlot(int32_t slot) {
+    return slot >= 1 && slot <= AppConfig.maxicon && slot <= kMaxSlots;
+}
 
 // The source's own bytes, not QMimeData::urls(): that one decodes each address to UTF-16 first, and a
 // name that is not UTF-8 would come out as another name.
@@ -48,6 +52,7 @@ QString refusalText(const QStringList& addresses) {
     return text;
 }
 
+// The window does the work itself; the source must not take the drop for a move and delete its files.
 void acceptAsCopy(QDropEvent* e) {
     if (e->possibleActions() & Qt::CopyAction) {
         e->setDropAction(Qt::CopyAction);
@@ -123,8 +128,7 @@ void vopaki::dropEvent(QDropEvent* e) {
         e->ignore();
         redrawGrid();
         const int32_t slot = currentSlot;
-        if (slot >= 1 && slot <= AppConfig.maxicon && slot <= kMaxSlots &&
-            drop::takesDrops(appItems[slot].appFlag, AppConfig.folderdropfilemode)) {
+        if (isSlot(slot) && drop::takesDrops(appItems[slot].appFlag, AppConfig.folderdropfilemode)) {
             m_dropBusy = true;
             QTimer::singleShot(0, this, [this, refused = dropped.refused] { refuseDrop(refused); });
         }
@@ -147,7 +151,7 @@ void vopaki::refuseDrop(const QStringList& addresses) {
 
 void vopaki::dropFiles(int32_t slot, const QStringList& files) {
     m_dropBusy = true;
-    if (slot >= 1 && slot <= AppConfig.maxicon && slot <= kMaxSlots) {
+    if (isSlot(slot)) {
         const AppItem& item = appItems[slot];
         const drop::Plan plan = drop::plan(item.appFlag, item.appPath, AppConfig.folderdropfilemode, files);
         const QString destination = item.appPath;

@@ -52,15 +52,20 @@ stop_program "$silent"
 silent=$!
 E2E_PIDS+=("$silent")
 require "the owner that never sends holds the clipboard" wait_until 3 grep -q owner "$T/targets.out"
-for round in 1 2; do
-    click_tab 2 3
-    if check "round $round: the menu comes up within 1 s" wait_until 1 popup_menu "$APP_PID" "$WIN"; then
+# menu_up_first_off WHAT TAB: a right click on the tab brings its menu up within 1 s, with its first
+# item disabled (a click on it leaves the menu up); Escape closes it.
+menu_up_first_off() {
+    click_tab "$2" 3
+    if check "$1: the menu comes up within 1 s" wait_until 1 popup_menu "$APP_PID" "$WIN"; then
         read -r x y < <(menu_row_centre 0 4)
         click_at "$x" "$y"
-        check "round $round: its first item is disabled" holds 0.3 popup_menu "$APP_PID" "$WIN"
+        check "$1: its first item is disabled" holds 0.3 popup_menu "$APP_PID" "$WIN"
         xdotool key Escape
-        check "round $round: Escape closes the menu" wait_until 1 no_popup "$APP_PID" "$WIN"
+        check "$1: Escape closes the menu" wait_until 1 no_popup "$APP_PID" "$WIN"
     fi
+}
+for round in 1 2; do
+    menu_up_first_off "round $round" 2
 done
 # The reading started by the last menu still waits for the owner; the launcher answers all the same.
 click_tab 7
@@ -86,14 +91,7 @@ stop_program "$silent"
 silent=$!
 E2E_PIDS+=("$silent")
 require "the slow endless sender holds the clipboard" wait_until 3 grep -q owner "$T/slow.out"
-click_tab 3 3
-if check "a slow endless sender: the menu comes up within 1 s" wait_until 1 popup_menu "$APP_PID" "$WIN"; then
-    read -r x y < <(menu_row_centre 0 4)
-    click_at "$x" "$y"
-    check "its first item is disabled while the text is still coming" holds 0.3 popup_menu "$APP_PID" "$WIN"
-    xdotool key Escape
-    check "Escape closes the menu" wait_until 1 no_popup "$APP_PID" "$WIN"
-fi
+menu_up_first_off "a slow endless sender, the text still coming" 3
 stop_program "$silent"
 goes_on_after "the endless senders"
 wy=$WY

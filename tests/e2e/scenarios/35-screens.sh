@@ -44,8 +44,10 @@ check "a primary plugged in on the left: the window, out, goes back to its edge"
     wait_until 3 window_x_is "$WIN" -177
 check_eq "its bottom on that monitor's bottom" $((768 - 276)) "$WY"
 
-# The primary's size changes (a monitor cannot be redefined in place: it goes and comes back smaller).
+# The primary's size changes (a monitor cannot be redefined in place: it goes, and once the launcher
+# has followed, comes back smaller).
 xrandr --delmonitor L
+check "unplugged again: at the right monitor's edge" wait_until 3 window_x_is "$WIN" 1103
 xrandr --setmonitor '*L' 800/211x600/158+0+0 none
 check "the primary made smaller: its bottom on the new bottom" wait_until 3 window_y_is "$WIN" $((600 - 276))
 check "still at its left edge" wait_until 3 window_x_is "$WIN" -177
@@ -60,6 +62,7 @@ check "Super+Q: parked again" wait_until 3 window_x_is "$WIN" -177
 
 # The left monitor stays, no longer the primary: the window docks on the right one.
 xrandr --delmonitor L
+check "unplugged once more: at the right monitor's edge" wait_until 3 window_x_is "$WIN" 1103
 xrandr --setmonitor L 800/211x600/158+0+0 none
 log "monitors: $(monitors)"
 check "another primary: parked at its left edge" wait_until 3 window_x_is "$WIN" 1103
